@@ -1,0 +1,48 @@
+// HashTable: open addressing with linear probing over untyped slots.
+#pragma once
+
+#include <cstdint>
+
+#include "kivo/Types.h"
+
+namespace kivo {
+
+// Hashes and compares keys for a HashTable. No destructor slot: the table
+// frees it as plain memory.
+struct IHasher {
+  virtual uint32_t Hash(const void* key) = 0;
+  // Nonzero when the stored entry (key first) has the key.
+  virtual uint8_t Equals(const void* key, const void* entry) = 0;
+};
+
+// 16-byte GUID keys; the hash is the GUID's first 32-bit word.
+struct GuidHasher final : IHasher {
+  uint32_t Hash(const void* key) override;
+  uint8_t Equals(const void* key, const void* entry) override;
+};
+
+// Each slot is a u32 state word (0 empty, 1 occupied, 2 removed) followed by
+// the entry, key first. Every call takes the slot size.
+struct HashTable {
+  IHasher* hasher = nullptr;
+  void* slots = nullptr;
+  uint16_t count = 0;
+  uint16_t capacity = 0;
+
+  static constexpr uint16_t kWalkStart = 0xFFFF;
+
+  // Takes ownership of the hasher (allocated with the C heap); allocates
+  // max(requested, 5) slots. A table whose slots could not be allocated has
+  // capacity 0: Find and Next answer null and Insert grows it first.
+  void Init(uint16_t requested, IHasher* ownedHasher, uint16_t slotSize);
+  [[nodiscard]] void* Find(const void* key, uint16_t slotSize);
+  // False when the table had to grow and could not.
+  bool Insert(const void* entry, uint16_t slotSize);
+  bool Remove(const void* key, uint16_t slotSize);
+  // Next occupied entry after *cursor (start at kWalkStart), or null.
+  [[nodiscard]] void* Next(uint16_t* cursor, uint16_t slotSize);
+  // Frees the slots and the hasher; the caller frees the table itself.
+  void Destroy();
+};
+
+}  // namespace kivo

@@ -1,0 +1,44 @@
+// CStringFactory: creates string objects and recycles small released ones.
+#pragma once
+
+#include <cstdint>
+
+#include "strings/StringObject.h"
+
+namespace kivo {
+
+class CHostBase;
+
+// One per host. Up to kMaxFree released records with buffers below
+// kPoolCapacityLimit bytes wait on a LIFO free list for reuse with either
+// storage width.
+class CStringFactory {
+ public:
+  static constexpr uint32_t kMaxFree = 12;
+  static constexpr uint32_t kPoolCapacityLimit = 256;
+
+  CStringFactory() = default;
+  // Frees the records on the free list; live objects are not tracked.
+  ~CStringFactory();
+  CStringFactory(const CStringFactory&) = delete;
+  CStringFactory& operator=(const CStringFactory&) = delete;
+
+  // New object with count 1, or null when memory is exhausted. A length of
+  // CStringObject::kMeasure measures the text up to its NUL; a measured
+  // text longer than 65,535 characters is refused (null).
+  [[nodiscard]] CStringObject* CreateFromNarrow(const char* text, uint16_t length,
+                                                CHostBase* owner);
+  // 8-bit storage when every character is below 256.
+  [[nodiscard]] CStringObject* CreateFromWide(const char16_t* text, uint16_t length,
+                                              CHostBase* owner);
+  // Pools the record or returns it to the heap.
+  void Recycle(CStringObject* object);
+
+  uint32_t freeCount = 0;
+  CStringObject* freeList = nullptr;
+
+ private:
+  CStringObject* TakeRecord(uint32_t bytes, CHostBase* owner);
+};
+
+}  // namespace kivo
