@@ -11,8 +11,8 @@ namespace kivo::platform {
 class NamedMemory {
  public:
   struct Block {
-    int handle = -1;        // -1 when not open
-    void* view = nullptr;   // null when not mapped
+    int handle = -1;       // -1 when not open
+    void* view = nullptr;  // null when not mapped
     size_t size = 0;
   };
   // Creates (or opens) the block `name` (16-bit text, e.g. u"/1a2b") of

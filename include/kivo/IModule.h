@@ -9,7 +9,7 @@ struct IHost;
 
 struct IModule : IUnknown {
   virtual HRESULT CreateInstance(const GUID& clsid, IUnknown* outer, const GUID& iid,
-                                 void** out) = 0;                                      // 3
+                                 void** out) = 0;  // 3
   // E_NOTIMPL from a module without class objects: the host wraps it.
   virtual HRESULT GetClassObject(const GUID& clsid, const GUID& iid, void** out) = 0;  // 4
   // Calls IHost::RegisterModule once, then IHost::RegisterClass per class.

@@ -25,9 +25,9 @@ TEST(Exports, LibraryExportsExactlyTheEightFunctions) {
   std::set<std::string> symbols = DefinedDynamicSymbols(KIVO_LIBRARY_PATH);
   // The version script's node is recorded as an absolute symbol; it is not code.
   std::erase_if(symbols, [](const std::string& name) { return name.rfind("VERS_", 0) == 0; });
-  const std::set<std::string> expected = {
-      "DllCanUnloadNow",  "DllGetClassObject", "DllMain",       "DllRegisterServer",
-      "DllUnregisterServer", "GetHost",        "ModuleRegisterMe", "RescanModules"};
+  const std::set<std::string> expected = {"DllCanUnloadNow",   "DllGetClassObject",   "DllMain",
+                                          "DllRegisterServer", "DllUnregisterServer", "GetHost",
+                                          "ModuleRegisterMe",  "RescanModules"};
   EXPECT_EQ(symbols, expected);
 }
 

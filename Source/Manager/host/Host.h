@@ -28,33 +28,33 @@ class CHostBase : public IHost {
   uint32_t FreeUnusedModules() override;                                            // 5
   HRESULT MarkModuleUnused(IModule* module) override;                               // 6
   HRESULT DeclareClass(uint32_t data1, const char16_t* name, const GUID* clsid,
-                       uint32_t data2) override;                                    // 9
-  HRESULT CreateNarrowString(const char* text, IString** out) override;             // 10
-  HRESULT CreateWideString(const char16_t* text, IString** out) override;           // 11
+                       uint32_t data2) override;                           // 9
+  HRESULT CreateNarrowString(const char* text, IString** out) override;    // 10
+  HRESULT CreateWideString(const char16_t* text, IString** out) override;  // 11
   void AlertAndBreak(uint32_t unused1, uint32_t unused2, uint32_t unused3,
-                     const char* text) override;                                    // 12
+                     const char* text) override;  // 12
   HRESULT SetError(IString* text1, uint32_t code, IString* text2,
-                   IUnknown* object) override;                                      // 15
-  HRESULT ClearError() override;                                                    // 16
+                   IUnknown* object) override;  // 15
+  HRESULT ClearError() override;                // 16
   HRESULT GetError(IString** text1, uint32_t* code, IString** text2,
-                   IUnknown** object) override;                                     // 17
-  HRESULT CreateDate(uint32_t year, uint32_t month, uint32_t day, uint32_t hour,
-                     uint32_t minute, uint32_t second, uint32_t millisecond,
-                     IDate** out) override;                                         // 29
-  HRESULT CreateCurrentDate(IDate** out) override;                                  // 30
-  uint32_t GetTicks() override;                                                     // 32
+                   IUnknown** object) override;  // 17
+  HRESULT CreateDate(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute,
+                     uint32_t second, uint32_t millisecond,
+                     IDate** out) override;         // 29
+  HRESULT CreateCurrentDate(IDate** out) override;  // 30
+  uint32_t GetTicks() override;                     // 32
   HRESULT GetVersion(uint32_t* major, uint32_t* minor, uint32_t* build,
-                     IString** text) override;                                      // 38
+                     IString** text) override;  // 38
 
   // S_FALSE asks CreateInstance to retry once.
   virtual HRESULT HandleMissingClass(HRESULT failure, const GUID* clsid, IUnknown* outer,
-                                     const GUID* iid, void** out) = 0;              // 39
-  virtual HRESULT FindClassModule(const GUID* clsid, GUID* moduleId) = 0;           // 40
-  virtual HRESULT LoadModule(const GUID* moduleId, IModule** out) = 0;              // 41
-  virtual HRESULT UnloadModule(IModule* module) = 0;                                // 42
-  virtual HRESULT Reserved43(uint32_t unused1, uint32_t unused2) = 0;               // 43
+                                     const GUID* iid, void** out) = 0;     // 39
+  virtual HRESULT FindClassModule(const GUID* clsid, GUID* moduleId) = 0;  // 40
+  virtual HRESULT LoadModule(const GUID* moduleId, IModule** out) = 0;     // 41
+  virtual HRESULT UnloadModule(IModule* module) = 0;                       // 42
+  virtual HRESULT Reserved43(uint32_t unused1, uint32_t unused2) = 0;      // 43
   // text is 16-bit when isWide is nonzero, else 8-bit.
-  virtual void Alert(const void* text, int8_t isWide, int8_t breakAfter) = 0;       // 44
+  virtual void Alert(const void* text, int8_t isWide, int8_t breakAfter) = 0;  // 44
 
   // Class resolution (host/ClassResolution.cpp).
   HRESULT ResolveModule(const GUID& clsid, IModule** module);
@@ -95,38 +95,38 @@ class CHost final : public CHostBase {
 
   uint32_t Release() override;  // 2
   HRESULT RegisterModule(uint32_t unused, const GUID* moduleId, uint32_t version,
-                         const char16_t* name) override;                          // 7
+                         const char16_t* name) override;  // 7
   HRESULT RegisterClass(uint32_t unused, const GUID* clsid, uint32_t version,
-                        const char16_t* name) override;                           // 8
-  void TraceString(IString* text) override;                                       // 13
-  void TraceText(const char* text) override;                                      // 14
-  HRESULT Alloc(void** block, uint32_t size) override;                            // 18
-  HRESULT Realloc(void** block, uint32_t size) override;                          // 19
-  HRESULT MemMove(void* destination, const void* source, uint32_t count) override;  // 20
+                        const char16_t* name) override;                              // 8
+  void TraceString(IString* text) override;                                          // 13
+  void TraceText(const char* text) override;                                         // 14
+  HRESULT Alloc(void** block, uint32_t size) override;                               // 18
+  HRESULT Realloc(void** block, uint32_t size) override;                             // 19
+  HRESULT MemMove(void* destination, const void* source, uint32_t count) override;   // 20
   HRESULT MemFill(void* destination, const uint8_t* fill, uint32_t count) override;  // 21
-  HRESULT Free(void** block) override;                                            // 22
-  HRESULT HandleAlloc(void** handle, uint32_t size) override;                     // 23
-  HRESULT HandleRealloc(void** handle, uint32_t size) override;                   // 24
+  HRESULT Free(void** block) override;                                               // 22
+  HRESULT HandleAlloc(void** handle, uint32_t size) override;                        // 23
+  HRESULT HandleRealloc(void** handle, uint32_t size) override;                      // 24
   HRESULT HandleWrite(void* destination, uint32_t offset, const void* source,
-                      uint32_t count) override;                                   // 25
-  HRESULT HandleLock(void* handle, void** pointer) override;                      // 26
-  HRESULT HandleUnlock(void* handle) override;                                    // 27
-  HRESULT HandleFree(void** handle) override;                                     // 28
-  HRESULT SetDeviceTime(IDate* date) override;                                    // 31
-  HRESULT Reserved33(uint32_t unused, uint32_t* out) override;                    // 33
-  HRESULT GetTotalMemory(uint32_t* bytes) override;                               // 34
-  HRESULT GetFreeMemory(uint32_t* bytes) override;                                // 35
-  HRESULT GetTotalMemory2(uint32_t* bytes) override;                              // 36
-  HRESULT GetFreeMemory2(uint32_t* bytes) override;                               // 37
+                      uint32_t count) override;                 // 25
+  HRESULT HandleLock(void* handle, void** pointer) override;    // 26
+  HRESULT HandleUnlock(void* handle) override;                  // 27
+  HRESULT HandleFree(void** handle) override;                   // 28
+  HRESULT SetDeviceTime(IDate* date) override;                  // 31
+  HRESULT Reserved33(uint32_t unused, uint32_t* out) override;  // 33
+  HRESULT GetTotalMemory(uint32_t* bytes) override;             // 34
+  HRESULT GetFreeMemory(uint32_t* bytes) override;              // 35
+  HRESULT GetTotalMemory2(uint32_t* bytes) override;            // 36
+  HRESULT GetFreeMemory2(uint32_t* bytes) override;             // 37
 
-  HRESULT HandleMissingClass(HRESULT failure, const GUID* clsid, IUnknown* outer,
-                             const GUID* iid, void** out) override;               // 39
-  HRESULT FindClassModule(const GUID* clsid, GUID* moduleId) override;            // 40
-  HRESULT LoadModule(const GUID* moduleId, IModule** out) override;               // 41
-  HRESULT UnloadModule(IModule* module) override;                                 // 42
-  HRESULT Reserved43(uint32_t unused1, uint32_t unused2) override;                // 43
-  void Alert(const void* text, int8_t isWide, int8_t breakAfter) override;        // 44
-  virtual HRESULT Rescan();                                                       // 45
+  HRESULT HandleMissingClass(HRESULT failure, const GUID* clsid, IUnknown* outer, const GUID* iid,
+                             void** out) override;                          // 39
+  HRESULT FindClassModule(const GUID* clsid, GUID* moduleId) override;      // 40
+  HRESULT LoadModule(const GUID* moduleId, IModule** out) override;         // 41
+  HRESULT UnloadModule(IModule* module) override;                           // 42
+  HRESULT Reserved43(uint32_t unused1, uint32_t unused2) override;          // 43
+  void Alert(const void* text, int8_t isWide, int8_t breakAfter) override;  // 44
+  virtual HRESULT Rescan();                                                 // 45
 
   // Trace output (diag/).
   void OpenDebugChannel();

@@ -22,58 +22,58 @@ class CStringObject final : public IString {
   // As a creation length: measure the text up to its NUL.
   static constexpr uint16_t kMeasure = 0xFFFC;
 
-  HRESULT QueryInterface(const GUID& iid, void** out) override;                      // 0
-  uint32_t AddRef() override;                                                        // 1
-  uint32_t Release() override;                                                       // 2
-  HRESULT Clear() override;                                                          // 3
-  uint32_t GetLength() override;                                                     // 4
-  HRESULT Clone(IString** out) override;                                             // 5
-  HRESULT Assign(IString* source, uint32_t start, uint32_t count) override;          // 6
-  HRESULT Prepend(IString* source, uint32_t start, uint32_t count) override;         // 7
-  HRESULT Append(IString* source, uint32_t start, uint32_t count) override;          // 8
+  HRESULT QueryInterface(const GUID& iid, void** out) override;               // 0
+  uint32_t AddRef() override;                                                 // 1
+  uint32_t Release() override;                                                // 2
+  HRESULT Clear() override;                                                   // 3
+  uint32_t GetLength() override;                                              // 4
+  HRESULT Clone(IString** out) override;                                      // 5
+  HRESULT Assign(IString* source, uint32_t start, uint32_t count) override;   // 6
+  HRESULT Prepend(IString* source, uint32_t start, uint32_t count) override;  // 7
+  HRESULT Append(IString* source, uint32_t start, uint32_t count) override;   // 8
   HRESULT Insert(uint32_t position, IString* source, uint32_t start,
-                 uint32_t count) override;                                           // 9
-  HRESULT Remove(uint32_t position, uint32_t count) override;                        // 10
+                 uint32_t count) override;                     // 9
+  HRESULT Remove(uint32_t position, uint32_t count) override;  // 10
   HRESULT Replace(uint32_t position, uint32_t count, IString* source, uint32_t start,
-                  uint32_t sourceCount) override;                                    // 11
+                  uint32_t sourceCount) override;  // 11
   HRESULT AssignText(const void* text, uint32_t start, uint32_t count,
-                     uint32_t isWideText) override;                                  // 12
+                     uint32_t isWideText) override;  // 12
   HRESULT PrependText(const void* text, uint32_t start, uint32_t count,
-                      uint32_t isWideText) override;                                 // 13
+                      uint32_t isWideText) override;  // 13
   HRESULT AppendText(const void* text, uint32_t start, uint32_t count,
-                     uint32_t isWideText) override;                                  // 14
+                     uint32_t isWideText) override;  // 14
   HRESULT InsertText(uint32_t position, const void* text, uint32_t start, uint32_t count,
-                     uint32_t isWideText) override;                                  // 15
+                     uint32_t isWideText) override;  // 15
   HRESULT CopyToWide(char16_t* destination, uint32_t start, uint32_t count,
-                     uint32_t* copied) override;                                     // 16
+                     uint32_t* copied) override;  // 16
   HRESULT CopyToNarrow(char* destination, uint32_t start, uint32_t count, uint32_t* copied,
-                       const char* replacement) override;                            // 17
-  HRESULT GetBuffer(const void** text, uint8_t* isWideOut) override;                 // 18
-  HRESULT LockBuffer(char16_t** lockedBuffer, uint32_t newLength) override;          // 19
-  HRESULT UnlockBuffer(uint32_t ignored, uint32_t maxLength) override;               // 20
-  HRESULT Fill(const char16_t* pattern, uint32_t repeat) override;                   // 21
-  int32_t Compare(IString* other, uint32_t maxCount) override;                       // 22
+                       const char* replacement) override;                    // 17
+  HRESULT GetBuffer(const void** text, uint8_t* isWideOut) override;         // 18
+  HRESULT LockBuffer(char16_t** lockedBuffer, uint32_t newLength) override;  // 19
+  HRESULT UnlockBuffer(uint32_t ignored, uint32_t maxLength) override;       // 20
+  HRESULT Fill(const char16_t* pattern, uint32_t repeat) override;           // 21
+  int32_t Compare(IString* other, uint32_t maxCount) override;               // 22
   HRESULT FindFirstOf(const char16_t* set, uint32_t start, uint32_t count,
-                      uint32_t* position) override;                                  // 23
+                      uint32_t* position) override;  // 23
   HRESULT FindFirstNotOf(const char16_t* set, uint32_t start, uint32_t count,
-                         uint32_t* position) override;                               // 24
+                         uint32_t* position) override;  // 24
   HRESULT FindLastOf(const char16_t* set, uint32_t start, uint32_t count,
-                     uint32_t* position) override;                                   // 25
+                     uint32_t* position) override;  // 25
   HRESULT FindLastNotOf(const char16_t* set, uint32_t start, uint32_t count,
-                        uint32_t* position) override;                                // 26
+                        uint32_t* position) override;  // 26
   HRESULT Find(IString* pattern, uint32_t start, uint32_t count,
-               uint32_t* position) override;                                         // 27
+               uint32_t* position) override;  // 27
   HRESULT FindText(const void* pattern, uint32_t start, uint32_t count, uint32_t isWideText,
-                   uint32_t* position) override;                                     // 28
-  HRESULT Format(const char16_t* format, const uintptr_t* args) override;            // 29
-  HRESULT ChangeCase(uint32_t upper) override;                                       // 30
-  HRESULT Reserve(uint32_t count, uint32_t wideFlag) override;                       // 31
-  HRESULT Compact() override;                                                        // 32
-  HRESULT SetChar(uint32_t index, uint32_t character) override;                      // 33
-  uint32_t GetChar(uint32_t index) override;                                         // 34
+                   uint32_t* position) override;                           // 28
+  HRESULT Format(const char16_t* format, const uintptr_t* args) override;  // 29
+  HRESULT ChangeCase(uint32_t upper) override;                             // 30
+  HRESULT Reserve(uint32_t count, uint32_t wideFlag) override;             // 31
+  HRESULT Compact() override;                                              // 32
+  HRESULT SetChar(uint32_t index, uint32_t character) override;            // 33
+  uint32_t GetChar(uint32_t index) override;                               // 34
   HRESULT ReplaceText(uint32_t position, uint32_t count, const void* text, uint32_t start,
-                      uint32_t textCount, uint32_t isWideText) override;             // 35
-  HRESULT Substring(uint32_t start, uint32_t count, IString** out) override;         // 36
+                      uint32_t textCount, uint32_t isWideText) override;      // 35
+  HRESULT Substring(uint32_t start, uint32_t count, IString** out) override;  // 36
 
   // Grows the buffer to at least `bytes` (exactly that, no growth factor),
   // keeping the first `keep` bytes. Returns the buffer, or null with the
