@@ -3,7 +3,6 @@
 #include "kivo/HResult.h"
 #include "kivo/Types.h"
 
-KIVO_EXPORT int32_t DllMain(void*, uint32_t, void*) { return 1; }
 KIVO_EXPORT HRESULT DllCanUnloadNow(void) { return S_OK; }
 KIVO_EXPORT HRESULT DllGetClassObject(const GUID*, const GUID*, void** out) {
   if (out != nullptr) *out = nullptr;
