@@ -6,6 +6,7 @@
 #include "Platform/DynamicLibrary.h"
 #include "exports/Export.h"
 #include "exports/HostAcquisition.h"
+#include "kivo/Exports.h"
 
 namespace kivo {
 
