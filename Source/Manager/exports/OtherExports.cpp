@@ -10,5 +10,3 @@ KIVO_EXPORT HRESULT DllGetClassObject(const GUID*, const GUID*, void** out) {
 }
 KIVO_EXPORT HRESULT ModuleRegisterMe(void*, uint32_t) { return E_NOTIMPL; }
 KIVO_EXPORT HRESULT RescanModules(void) { return E_NOTIMPL; }
-KIVO_EXPORT HRESULT DllRegisterServer(void) { return E_NOTIMPL; }
-KIVO_EXPORT HRESULT DllUnregisterServer(void) { return E_NOTIMPL; }
