@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "Platform/OutputStream.h"
 #include "Platform/TextConversion.h"
 
 namespace kivo::platform {
@@ -31,16 +32,7 @@ class PosixDebugger final : public Debugger {
  public:
   void Output(const char16_t* text) override {
     if (text == nullptr) return;
-    std::string utf8 = Utf16ToUtf8(text);
-    const char* logPath = std::getenv("KIVO_DEBUG_LOG");
-    if (logPath != nullptr && *logPath != '\0') {
-      if (FILE* log = std::fopen(logPath, "a")) {
-        std::fwrite(utf8.data(), 1, utf8.size(), log);
-        std::fclose(log);
-        return;
-      }
-    }
-    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+    WriteToLogOrStderr("KIVO_DEBUG_LOG", Utf16ToUtf8(text));
   }
 
   void Break() override {

@@ -16,6 +16,8 @@
 #define E_INVALIDARG KIVO_HRESULT(0x80070057u)
 // A registry helper failed.
 #define E_UNEXPECTED KIVO_HRESULT(0x8000FFFFu)
+// The class does not support aggregation (a non-null outer object).
+#define CLASS_E_NOAGGREGATION KIVO_HRESULT(0x80040110u)
 // The class or module is not registered.
 #define REGDB_E_CLASSNOTREG KIVO_HRESULT(0x80040154u)
 // There was no registration to remove.

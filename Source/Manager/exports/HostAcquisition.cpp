@@ -1,16 +1,39 @@
 // gHOST, AcquireHost and the GetHost export.
 #include "exports/HostAcquisition.h"
 
+#include <new>
+
 #include "exports/Export.h"
+#include "host/HostPublication.h"
 #include "kivo/HResult.h"
 
 namespace kivo {
 
 CHost* gHOST = nullptr;
 
+std::recursive_mutex& HostLifetimeMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
 HRESULT AcquireHost(CHost** out) {
   *out = nullptr;
-  return E_NOTIMPL;
+  // Simultaneous first calls from several threads must build one host.
+  std::lock_guard<std::recursive_mutex> lock(HostLifetimeMutex());
+  if (gHOST == nullptr) {
+    CHost* host = new (std::nothrow) CHost;
+    if (host == nullptr) return E_OUTOFMEMORY;
+    if (!HostIsPublished()) {
+      // The thread was to end here; nobody can find this host.
+      host->AddRef();
+      host->Release();
+      return E_FAIL;
+    }
+    gHOST = host;
+  }
+  gHOST->AddRef();
+  *out = gHOST;
+  return S_OK;
 }
 
 }  // namespace kivo

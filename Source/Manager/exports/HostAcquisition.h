@@ -1,6 +1,8 @@
 // gHOST and AcquireHost: the process's one host, created on first use.
 #pragma once
 
+#include <mutex>
+
 #include "host/Host.h"
 
 namespace kivo {
@@ -9,6 +11,13 @@ namespace kivo {
 extern CHost* gHOST;
 
 // Stores the host, created if needed, with one reference the caller owns.
+// E_OUTOFMEMORY when it cannot be allocated, E_FAIL when it could not
+// publish itself and the thread was not ended; *out is then null.
 HRESULT AcquireHost(CHost** out);
+
+// Held while gHOST is tested and created, and while a host's count reaches
+// 0 and it is destroyed. Recursive: a final release may release objects
+// that acquire and release the host again.
+std::recursive_mutex& HostLifetimeMutex();
 
 }  // namespace kivo

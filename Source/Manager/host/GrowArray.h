@@ -24,6 +24,9 @@ struct GrowArray {
   HRESULT Append(const void* source, uint8_t elementSize);
   [[nodiscard]] uint16_t Count() const { return count; }
   void Clear();
+
+ private:
+  bool Grow(uint32_t need, uint8_t elementSize);
 };
 
 // A typed view that fixes the element size.

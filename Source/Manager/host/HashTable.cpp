@@ -1,15 +1,179 @@
 // HashTable's probe, growth and walk.
 #include "host/HashTable.h"
 
-namespace kivo {
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
-uint32_t GuidHasher::Hash(const void*) { return 0; }
-uint8_t GuidHasher::Equals(const void*, const void*) { return 0; }
-void HashTable::Init(uint16_t, IHasher* ownedHasher, uint16_t) { hasher = ownedHasher; }
-void* HashTable::Find(const void*, uint16_t) { return nullptr; }
-bool HashTable::Insert(const void*, uint16_t) { return false; }
-bool HashTable::Remove(const void*, uint16_t) { return false; }
-void* HashTable::Next(uint16_t*, uint16_t) { return nullptr; }
-void HashTable::Destroy() {}
+namespace kivo {
+namespace {
+
+constexpr uint32_t kEmpty = 0;
+constexpr uint32_t kOccupied = 1;
+constexpr uint32_t kRemoved = 2;
+constexpr uint16_t kMinimumCapacity = 5;
+constexpr uint16_t kNotFound = 0xFFFF;
+
+uint8_t* SlotAt(void* slots, uint16_t index, uint16_t slotSize) {
+  return static_cast<uint8_t*>(slots) + static_cast<size_t>(index) * slotSize;
+}
+
+uint32_t StateOf(const uint8_t* slot) {
+  uint32_t state;
+  std::memcpy(&state, slot, sizeof state);
+  return state;
+}
+
+void SetState(uint8_t* slot, uint32_t state) { std::memcpy(slot, &state, sizeof state); }
+
+}  // namespace
+
+uint32_t GuidHasher::Hash(const void* key) {
+  uint32_t firstWord;
+  std::memcpy(&firstWord, key, sizeof firstWord);
+  return firstWord;
+}
+
+uint8_t GuidHasher::Equals(const void* key, const void* entry) {
+  return std::memcmp(key, entry, sizeof(GUID)) == 0 ? 1 : 0;
+}
+
+GuidHasher* GuidHasher::New() {
+  void* memory = std::malloc(sizeof(GuidHasher));
+  return memory != nullptr ? new (memory) GuidHasher : nullptr;
+}
+
+HashTable* HashTable::New(uint16_t requested, IHasher* ownedHasher, uint16_t slotSize) {
+  void* memory = std::malloc(sizeof(HashTable));
+  if (memory == nullptr) {
+    std::free(ownedHasher);
+    return nullptr;
+  }
+  auto* table = new (memory) HashTable;
+  table->Init(requested, ownedHasher, slotSize);
+  return table;
+}
+
+void HashTable::Delete(HashTable* table) {
+  if (table == nullptr) return;
+  table->Destroy();
+  std::free(table);
+}
+
+void HashTable::Init(uint16_t requested, IHasher* ownedHasher, uint16_t slotSize) {
+  assert(slotSize > sizeof(uint32_t) && "a slot is a state word and an entry");
+  hasher = ownedHasher;
+  count = 0;
+  capacity = 0;
+  uint16_t wanted = requested > kMinimumCapacity ? requested : kMinimumCapacity;
+  slots = std::calloc(wanted, slotSize);
+  if (slots != nullptr) capacity = wanted;
+}
+
+// Index of the slot for `key`: in find mode the occupied slot holding it; in
+// insert mode that slot or the first removed or empty one on the way.
+// kNotFound when the key is absent (find) or no slot is free (insert).
+uint16_t HashTable::Probe(const void* key, uint16_t slotSize, bool insertMode) {
+  if (capacity == 0) return kNotFound;
+  assert(hasher != nullptr);
+  uint16_t start = static_cast<uint16_t>(hasher->Hash(key) % capacity);
+  uint16_t i = start;
+  do {
+    uint8_t* slot = SlotAt(slots, i, slotSize);
+    switch (StateOf(slot)) {
+      case kOccupied:
+        if (hasher->Equals(key, slot + sizeof(uint32_t)) != 0) return i;
+        break;
+      case kRemoved:
+        if (insertMode) return i;
+        break;
+      default:
+        return insertMode ? i : kNotFound;
+    }
+    i = static_cast<uint16_t>(i + 1 == capacity ? 0 : i + 1);
+  } while (i != start);
+  return kNotFound;
+}
+
+void* HashTable::Find(const void* key, uint16_t slotSize) {
+  uint16_t index = Probe(key, slotSize, false);
+  if (index == kNotFound) return nullptr;
+  return SlotAt(slots, index, slotSize) + sizeof(uint32_t);
+}
+
+bool HashTable::Insert(const void* entry, uint16_t slotSize) {
+  if (capacity == 0 || capacity - count < capacity / 5) {
+    if (!Grow(slotSize)) return false;
+  }
+  return Store(entry, slotSize);
+}
+
+// Puts the entry in its probe slot; the table has room.
+bool HashTable::Store(const void* entry, uint16_t slotSize) {
+  uint16_t index = Probe(entry, slotSize, true);
+  if (index == kNotFound) return false;
+  uint8_t* slot = SlotAt(slots, index, slotSize);
+  std::memcpy(slot + sizeof(uint32_t), entry, slotSize - sizeof(uint32_t));
+  if (StateOf(slot) != kOccupied) {
+    SetState(slot, kOccupied);
+    ++count;
+  }
+  return true;
+}
+
+// Moves every occupied entry, in slot order, into a block a third larger.
+// False (table unchanged) when the block cannot be allocated or the table
+// is already as large as 16 bits allow.
+bool HashTable::Grow(uint16_t slotSize) {
+  if (capacity == 0xFFFFu) return false;
+  uint32_t newCapacity = capacity + capacity / 3u + 1u;
+  // A table whose first block could not be allocated starts at the minimum,
+  // so that it too always has a free slot.
+  if (newCapacity < kMinimumCapacity) newCapacity = kMinimumCapacity;
+  if (newCapacity > 0xFFFFu) newCapacity = 0xFFFFu;
+  void* newSlots = std::calloc(newCapacity, slotSize);
+  if (newSlots == nullptr) return false;
+  void* oldSlots = slots;
+  uint16_t oldCapacity = capacity;
+  slots = newSlots;
+  capacity = static_cast<uint16_t>(newCapacity);
+  count = 0;
+  for (uint16_t i = 0; i < oldCapacity; ++i) {
+    uint8_t* slot = SlotAt(oldSlots, i, slotSize);
+    if (StateOf(slot) == kOccupied) Store(slot + sizeof(uint32_t), slotSize);
+  }
+  std::free(oldSlots);
+  return true;
+}
+
+bool HashTable::Remove(const void* key, uint16_t slotSize) {
+  uint16_t index = Probe(key, slotSize, false);
+  if (index == kNotFound) return false;
+  SetState(SlotAt(slots, index, slotSize), kRemoved);
+  --count;
+  return true;
+}
+
+void* HashTable::Next(uint16_t* cursor, uint16_t slotSize) {
+  for (uint16_t i = static_cast<uint16_t>(*cursor + 1); i < capacity; ++i) {
+    uint8_t* slot = SlotAt(slots, i, slotSize);
+    if (StateOf(slot) == kOccupied) {
+      *cursor = i;
+      return slot + sizeof(uint32_t);
+    }
+  }
+  *cursor = capacity;
+  return nullptr;
+}
+
+void HashTable::Destroy() {
+  std::free(slots);
+  slots = nullptr;
+  count = 0;
+  capacity = 0;
+  std::free(hasher);
+  hasher = nullptr;
+}
 
 }  // namespace kivo

@@ -19,6 +19,8 @@ struct IHasher {
 struct GuidHasher final : IHasher {
   uint32_t Hash(const void* key) override;
   uint8_t Equals(const void* key, const void* entry) override;
+  // A hasher on the C heap, as a table owns it; null when out of memory.
+  [[nodiscard]] static GuidHasher* New();
 };
 
 // Each slot is a u32 state word (0 empty, 1 occupied, 2 removed) followed by
@@ -30,6 +32,11 @@ struct HashTable {
   uint16_t capacity = 0;
 
   static constexpr uint16_t kWalkStart = 0xFFFF;
+
+  // A table header on the C heap, initialised; null when out of memory (the
+  // hasher is then freed). Delete destroys it and frees the header.
+  [[nodiscard]] static HashTable* New(uint16_t requested, IHasher* ownedHasher, uint16_t slotSize);
+  static void Delete(HashTable* table);
 
   // Takes ownership of the hasher (allocated with the C heap); allocates
   // max(requested, 5) slots. A table whose slots could not be allocated has
@@ -43,6 +50,11 @@ struct HashTable {
   [[nodiscard]] void* Next(uint16_t* cursor, uint16_t slotSize);
   // Frees the slots and the hasher; the caller frees the table itself.
   void Destroy();
+
+ private:
+  uint16_t Probe(const void* key, uint16_t slotSize, bool insertMode);
+  bool Store(const void* entry, uint16_t slotSize);
+  bool Grow(uint16_t slotSize);
 };
 
 }  // namespace kivo

@@ -134,7 +134,7 @@ class CHost final : public CHostBase {
 
   int8_t rescanned = 0;
   int8_t debugChannelOpened = 0;
-  char* debugAddress = nullptr;
+  char* debugAddress = nullptr;  // C heap (malloc); freed with std::free
   DebugSink debugSink{};
   const GUID* regModuleId = nullptr;
   void* regLibrary = nullptr;
@@ -142,6 +142,7 @@ class CHost final : public CHostBase {
 
  private:
   ~CHost();
+  void DestroyHost();
 };
 
 }  // namespace kivo

@@ -1,28 +1,128 @@
 // The host's construction, publication, lifetime, error record and version.
+#include <cstdlib>
+#include <mutex>
+#include <new>
+
+#include "exports/HostAcquisition.h"
 #include "host/Host.h"
+#include "host/HostPublication.h"
+#include "host/ReferenceHolder.h"
+#include "kivo/Guids.h"
 #include "kivo/HResult.h"
+#include "strings/StringFactory.h"
 
 namespace kivo {
+namespace {
 
-CHostBase::CHostBase() = default;
+constexpr uint32_t kVersionMajor = 5;
+constexpr uint32_t kVersionMinor = 1;
+constexpr uint32_t kVersionBuild = 987;
+constexpr char kVersionText[] = "5.1.0.0987";
+
+}  // namespace
+
+// A host whose factory could not be allocated still works, without strings.
+CHostBase::CHostBase() : stringFactory(new (std::nothrow) CStringFactory) {}
+
 CHostBase::~CHostBase() = default;
-HRESULT CHostBase::QueryInterface(const GUID&, void** out) {
-  if (out != nullptr) *out = nullptr;
-  return E_NOTIMPL;
-}
-uint32_t CHostBase::AddRef() { return ++refCount; }
-HRESULT CHostBase::SetError(IString*, uint32_t, IString*, IUnknown*) { return E_NOTIMPL; }
-HRESULT CHostBase::ClearError() { return E_NOTIMPL; }
-HRESULT CHostBase::GetError(IString**, uint32_t*, IString**, IUnknown**) { return E_NOTIMPL; }
-HRESULT CHostBase::GetVersion(uint32_t*, uint32_t*, uint32_t*, IString**) { return E_NOTIMPL; }
 
-CHost::CHost() = default;
+HRESULT CHostBase::QueryInterface(const GUID& iid, void** out) {
+  if (out == nullptr) return E_POINTER;
+  if (iid == IID_IUnknown || iid == IID_IHost) {
+    *out = static_cast<IHost*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *out = nullptr;
+  return E_NOINTERFACE;
+}
+
+uint32_t CHostBase::AddRef() { return ++refCount; }
+
+HRESULT CHostBase::SetError(IString* text1, uint32_t code, IString* text2, IUnknown* object) {
+  // Take the new references before dropping the old ones: the new record may
+  // repeat objects whose only reference is the old record's.
+  if (text1 != nullptr) text1->AddRef();
+  if (text2 != nullptr) text2->AddRef();
+  if (object != nullptr) object->AddRef();
+  ClearError();
+  hasError = 1;
+  errorCode = code;
+  errorText1 = text1;
+  errorText2 = text2;
+  errorObject = object;
+  return S_OK;
+}
+
+HRESULT CHostBase::ClearError() {
+  if (hasError == 0) return S_OK;
+  hasError = 0;
+  errorCode = 0;
+  ReleaseHeld(&errorText1);
+  ReleaseHeld(&errorText2);
+  ReleaseHeld(&errorObject);
+  return S_OK;
+}
+
+HRESULT CHostBase::GetError(IString** text1, uint32_t* code, IString** text2, IUnknown** object) {
+  bool recorded = hasError != 0;
+  if (code != nullptr) *code = recorded ? errorCode : 0;
+  if (text1 != nullptr) StoreShared(text1, recorded ? errorText1 : nullptr);
+  if (text2 != nullptr) StoreShared(text2, recorded ? errorText2 : nullptr);
+  if (object != nullptr) StoreShared(object, recorded ? errorObject : nullptr);
+  return recorded ? S_OK : S_FALSE;
+}
+
+HRESULT CHostBase::GetVersion(uint32_t* major, uint32_t* minor, uint32_t* build, IString** text) {
+  if (major != nullptr) *major = kVersionMajor;
+  if (minor != nullptr) *minor = kVersionMinor;
+  if (build != nullptr) *build = kVersionBuild;
+  if (text == nullptr) return S_OK;
+  ReleaseHeld(text);
+  return CreateNarrowString(kVersionText, text);
+}
+
+CHost::CHost() { PublishHost(static_cast<IHost*>(this)); }
+
 CHost::~CHost() = default;
+
+// The count reaches 0 only under the acquisition lock, so no GetHost can
+// pick up a host that is being destroyed.
 uint32_t CHost::Release() {
+  std::lock_guard<std::recursive_mutex> lock(HostLifetimeMutex());
   uint32_t count = --refCount;
-  if (count == 0) delete this;
+  if (count == 0) DestroyHost();
   return count;
 }
+
+// Final release. The error record goes first, while the host is whole: its
+// objects' releases may reach the host again, so a reference is held for
+// them; a host they keep alive is not destroyed.
+void CHost::DestroyHost() {
+  ++refCount;
+  ClearError();
+  if (--refCount != 0) return;
+
+  loadedModules.Clear();
+  HashTable::Delete(classCache);
+  classCache = nullptr;
+  delete stringFactory;
+  stringFactory = nullptr;
+
+  if (debugChannelOpened != 0 && debugAddress != nullptr) {
+    CloseDebugChannel();
+    std::free(debugAddress);
+    debugAddress = nullptr;
+  }
+
+  if (gHOST == this) gHOST = nullptr;
+  WithdrawHost();
+
+  declaredClasses.Clear();
+  unusedModules.Clear();
+  delete this;
+}
+
 HRESULT CHost::Reserved43(uint32_t, uint32_t) { return S_OK; }
 
 }  // namespace kivo

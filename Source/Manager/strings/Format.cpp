@@ -1,9 +1,44 @@
-// Format: printf-like output into a string object.
+// Format: replaces a string's content with a format string filled from argument slots.
+#include <cassert>
+
 #include "kivo/HResult.h"
+#include "strings/FormatArguments.h"
+#include "strings/FormatEmitting.h"
+#include "strings/FormatSizing.h"
 #include "strings/StringObject.h"
 
 namespace kivo {
 
-HRESULT CStringObject::Format(const char16_t*, const uintptr_t*) { return E_NOTIMPL; }
+// Two walks over the format: the sizing pass counts the result and finds
+// out whether an 8-bit target must widen; one reservation; the emitting
+// pass writes exactly that many characters into the buffer. A result too
+// long, or memory that cannot be had, leaves the object as it was.
+HRESULT CStringObject::Format(const char16_t* format, const uintptr_t* args) {
+  FormatArguments arguments(args, *this);
+  const char16_t* text = format == nullptr ? u"" : arguments.Format(format);
+  const FormatSize size = text == nullptr ? FormatSize{} : MeasureFormat(text, arguments, !isWide);
+  if (arguments.OutOfMemory() || size.length > kMaxLength) return E_OUTOFMEMORY;
+
+  const auto newLength = static_cast<uint16_t>(size.length);
+  if (FAILED(Reserve(newLength, size.needWide ? 1 : 0))) return E_OUTOFMEMORY;
+  if (size.needWide) {
+    // The reservation holds the 16-bit result, so this does not allocate.
+    const HRESULT widened = Widen();
+    assert(SUCCEEDED(widened));
+    if (FAILED(widened)) return widened;
+  }
+  length = newLength;
+
+  if (isWide) {
+    char16_t* end = EmitFormat(WideChars(), text, arguments);
+    assert(end == WideChars() + newLength && "emitting pass differs from the sizing pass");
+    *end = 0;
+  } else {
+    char* end = EmitFormat(NarrowChars(), text, arguments);
+    assert(end == NarrowChars() + newLength && "emitting pass differs from the sizing pass");
+    *end = 0;
+  }
+  return S_OK;
+}
 
 }  // namespace kivo

@@ -1,16 +1,109 @@
 // CStringFactory: record creation and the free list.
 #include "strings/StringFactory.h"
 
-namespace kivo {
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
-CStringFactory::~CStringFactory() = default;
-CStringObject* CStringFactory::CreateFromNarrow(const char*, uint16_t, CHostBase*) {
-  return nullptr;
+namespace kivo {
+namespace {
+
+// Characters before the NUL, or kTooLong when there are more than 65,535:
+// such a text is refused rather than cut to its length modulo 65,536.
+constexpr uint32_t kTooLong = 0x10000;
+
+template <class Char>
+uint32_t MeasureText(const Char* text) {
+  uint32_t length = 0;
+  while (length < kTooLong && text[length] != Char{}) ++length;
+  return length;
 }
-CStringObject* CStringFactory::CreateFromWide(const char16_t*, uint16_t, CHostBase*) {
-  return nullptr;
+
+}  // namespace
+
+CStringFactory::~CStringFactory() {
+  while (freeList != nullptr) {
+    CStringObject* record = freeList;
+    freeList = record->nextFree;
+    Free(record);
+  }
+  freeCount = 0;
 }
-void CStringFactory::Recycle(CStringObject*) {}
-CStringObject* CStringFactory::TakeRecord(uint32_t, CHostBase*) { return nullptr; }
+
+void CStringFactory::Free(CStringObject* record) {
+  std::free(record->buffer);
+  record->~CStringObject();
+  std::free(record);
+}
+
+// The head of the free list when its buffer can hold `bytes` (growing it if
+// needed), else a new record with a buffer of exactly `bytes`.
+CStringObject* CStringFactory::TakeRecord(uint32_t bytes, CHostBase* owner) {
+  if (CStringObject* head = freeList; head != nullptr && head->EnsureCapacity(bytes, 0)) {
+    freeList = head->nextFree;
+    head->nextFree = nullptr;
+    --freeCount;
+    return head;
+  }
+  void* memory = std::malloc(sizeof(CStringObject));
+  void* buffer = std::malloc(bytes);
+  if (memory == nullptr || buffer == nullptr) {
+    std::free(memory);
+    std::free(buffer);
+    return nullptr;
+  }
+  auto* record = new (memory) CStringObject;
+  record->owner = owner;
+  record->buffer = buffer;
+  record->capacity = bytes;
+  return record;
+}
+
+CStringObject* CStringFactory::CreateFromNarrow(const char* text, uint16_t length,
+                                                CHostBase* owner) {
+  uint32_t characters = length == CStringObject::kMeasure ? MeasureText(text) : length;
+  if (characters >= kTooLong) return nullptr;
+  CStringObject* record = TakeRecord(BufferBytes(characters, 1), owner);
+  if (record == nullptr) return nullptr;
+  record->isWide = 0;
+  record->refCount = 1;
+  record->length = static_cast<uint16_t>(characters);
+  char* chars = record->NarrowChars();
+  std::memcpy(chars, text, characters);
+  chars[characters] = '\0';
+  return record;
+}
+
+CStringObject* CStringFactory::CreateFromWide(const char16_t* text, uint16_t length,
+                                              CHostBase* owner) {
+  uint32_t characters = length == CStringObject::kMeasure ? MeasureText(text) : length;
+  if (characters >= kTooLong) return nullptr;
+  bool wide = CStringObject::NeedsWide(text, characters);
+  CStringObject* record = TakeRecord(BufferBytes(characters, wide ? 2 : 1), owner);
+  if (record == nullptr) return nullptr;
+  record->isWide = wide ? 1 : 0;
+  record->refCount = 1;
+  record->length = static_cast<uint16_t>(characters);
+  if (wide) {
+    char16_t* chars = record->WideChars();
+    std::memcpy(chars, text, characters * sizeof(char16_t));
+    chars[characters] = u'\0';
+  } else {
+    char* chars = record->NarrowChars();
+    for (uint32_t i = 0; i < characters; ++i) chars[i] = static_cast<char>(text[i]);
+    chars[characters] = '\0';
+  }
+  return record;
+}
+
+void CStringFactory::Recycle(CStringObject* object) {
+  if (freeCount < kMaxFree && object->capacity < kPoolCapacityLimit) {
+    object->nextFree = freeList;
+    freeList = object;
+    ++freeCount;
+    return;
+  }
+  Free(object);
+}
 
 }  // namespace kivo

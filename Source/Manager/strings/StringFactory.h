@@ -39,6 +39,7 @@ class CStringFactory {
 
  private:
   CStringObject* TakeRecord(uint32_t bytes, CHostBase* owner);
+  static void Free(CStringObject* record);
 };
 
 }  // namespace kivo

@@ -1,0 +1,60 @@
+// FormatArguments: reading the slots, and the copy of a target that an argument refers to.
+#include "strings/FormatArguments.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace kivo {
+
+FormatArguments::~FormatArguments() { delete[] copy_; }
+
+TextView FormatArguments::NarrowText(uint32_t index) {
+  const auto* text =
+      static_cast<const char*>(Resolve(reinterpret_cast<const void*>(slots_[index])));
+  if (text == nullptr) return {};
+  return {text, std::strlen(text), false};
+}
+
+TextView FormatArguments::WideText(uint32_t index) {
+  const auto* text =
+      static_cast<const char16_t*>(Resolve(reinterpret_cast<const void*>(slots_[index])));
+  if (text == nullptr) return {};
+  return {text, std::char_traits<char16_t>::length(text), true};
+}
+
+TextView FormatArguments::Object(uint32_t index) {
+  auto* object = reinterpret_cast<IString*>(slots_[index]);
+  if (object == nullptr) return {};
+  if (object == target_) {
+    if (!CopyTarget()) return {};
+    return {copy_, copyLength_, copyWide_};
+  }
+  const void* text = nullptr;
+  uint8_t isWide = 0;
+  object->GetBuffer(&text, &isWide);
+  return {text, object->GetLength(), isWide != 0};
+}
+
+const void* FormatArguments::InCopy(const void* pointer) {
+  if (!CopyTarget()) return nullptr;
+  return copy_ + (reinterpret_cast<uintptr_t>(pointer) - targetBuffer_);
+}
+
+// Rare: only a call whose arguments refer to its own target gets here.
+bool FormatArguments::CopyTarget() {
+  if (copy_ != nullptr) return true;
+  if (outOfMemory_) return false;
+  copy_ = new (std::nothrow) uint8_t[targetCapacity_ + sizeof(char16_t)];
+  if (copy_ == nullptr) {
+    outOfMemory_ = true;
+    return false;
+  }
+  if (targetCapacity_ != 0) std::memcpy(copy_, target_->buffer, targetCapacity_);
+  std::memset(copy_ + targetCapacity_, 0, sizeof(char16_t));
+  copyLength_ = target_->length;
+  copyWide_ = target_->isWide != 0;
+  return true;
+}
+
+}  // namespace kivo
