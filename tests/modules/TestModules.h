@@ -1,6 +1,7 @@
 // Identifiers and the object interface shared by the test module DLLs and their tests.
 #pragma once
 
+#include "kivo/InterfaceId.h"
 #include "kivo/Kivo.h"
 
 namespace kivo::test {
@@ -13,16 +14,6 @@ struct ITestObject : IUnknown {
 
  protected:
   ~ITestObject() = default;
-};
-
-// A module's own class object answers this interface; the host's adapter does not.
-inline constexpr GUID IID_ITestFactory = {
-    0x6B1D7E01, 0x0A11, 0x4C0D, {0x9E, 0x51, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02}};
-struct ITestFactory : IClassFactory {
-  virtual uint32_t Identify() = 0;  // 5
-
- protected:
-  ~ITestFactory() = default;
 };
 
 constexpr GUID TestGuid(uint16_t group, uint8_t number) {
@@ -42,9 +33,9 @@ inline constexpr GUID kFactoryModule = TestGuid(2, 0);
 inline constexpr GUID kGammaClass = TestGuid(2, 1);
 inline constexpr GUID kStarvedClass = TestGuid(2, 2);
 inline constexpr uint32_t kGammaIdentity = 3;
-inline constexpr uint32_t kFactoryIdentity = 0x100;
 
-// module_marking: calls MarkModuleUnused when its last object goes.
+// module_marking: a single class; like every module built on the module
+// base, it calls MarkModuleUnused when its last object goes.
 inline constexpr GUID kMarkingModule = TestGuid(3, 0);
 inline constexpr GUID kDeltaClass = TestGuid(3, 1);
 inline constexpr uint32_t kDeltaIdentity = 4;
@@ -61,3 +52,5 @@ inline constexpr HRESULT kCreateModuleFailure = HRESULT(0x80070005u);
 inline constexpr GUID kUnservedClass = TestGuid(9, 9);
 
 }  // namespace kivo::test
+
+KIVO_INTERFACE_ID(kivo::test::ITestObject, kivo::test::IID_ITestObject);

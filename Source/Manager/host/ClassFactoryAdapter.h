@@ -16,11 +16,11 @@ class CClassFactoryAdapter final : public IClassFactory {
   // it cannot be allocated; when iid is refused the adapter goes at once.
   static HRESULT Create(IModule* module, const GUID& clsid, const GUID& iid, void** out);
 
-  HRESULT QueryInterface(const GUID& iid, void** out) override;                      // 0
-  uint32_t AddRef() override;                                                        // 1
-  uint32_t Release() override;                                                       // 2
+  HRESULT QueryInterface(const GUID& iid, void** out) override;                   // 0
+  uint32_t AddRef() override;                                                     // 1
+  uint32_t Release() override;                                                    // 2
   HRESULT CreateInstance(IUnknown* outer, const GUID& iid, void** out) override;  // 3
-  HRESULT LockServer(int32_t lock) override;                                        // 4
+  HRESULT LockServer(int32_t lock) override;                                      // 4
   // Nonzero lock adds a reference to the module, zero releases one.
   virtual HRESULT LockModule(int32_t lock);  // 5
 

@@ -59,8 +59,7 @@ HRESULT CHostBase::GetModuleById(const GUID& moduleId, IModule** module) {
 // Resolution that fails may succeed after one rescan; HandleMissingClass
 // allows that once per host. A final failure other than out of memory is
 // reported to the user by class name.
-HRESULT CHostBase::CreateInstance(const GUID& clsid, IUnknown* outer, const GUID& iid,
-                                  void** out) {
+HRESULT CHostBase::CreateInstance(const GUID& clsid, IUnknown* outer, const GUID& iid, void** out) {
   if (out != nullptr) *out = nullptr;
   HRESULT result;
   for (;;) {

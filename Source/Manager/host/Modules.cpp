@@ -19,7 +19,8 @@ platform::DynamicLibrary& Libraries() { return platform::Seam<platform::DynamicL
 
 // Asks the library's _CreateModule for its module object.
 HRESULT CHostBase::CreateModuleObject(void* library, IModule** out) {
-  auto create = reinterpret_cast<CreateModuleFunction>(Libraries().Lookup(library, u"_CreateModule"));
+  auto create =
+      reinterpret_cast<CreateModuleFunction>(Libraries().Lookup(library, u"_CreateModule"));
   if (create == nullptr) return KIVO_E_NO_CREATE_MODULE;
   *out = nullptr;
   HRESULT result = create(this, &IID_IModule, reinterpret_cast<void**>(out));
@@ -104,7 +105,8 @@ HRESULT CHost::LoadModule(const GUID* moduleId, IModule** out) {
     return result;
   }
   uint16_t index = 0;
-  while (index < loadedModules.Count() && !(loadedModules.ElementAt(index)->moduleId == *moduleId)) {
+  while (index < loadedModules.Count() &&
+         !(loadedModules.ElementAt(index)->moduleId == *moduleId)) {
     ++index;
   }
   // A record that cannot be stored leaves the module loaded but untracked.

@@ -4,13 +4,18 @@
 namespace kivo::test {
 namespace {
 
-constexpr ClassDescription kClasses[] = {
-    {kGammaClass, 1, u"Gamma", kGammaIdentity, S_OK},
-    {kStarvedClass, 1, u"Starved", 0, E_OUTOFMEMORY},
+HRESULT RunOutOfMemory(Module&, IUnknown*, const GUID&, void** out) {
+  *out = nullptr;
+  return E_OUTOFMEMORY;
+}
+
+constexpr ClassInfo kClasses[] = {
+    {kGammaClass, u"Gamma", 1, kCreateTestObject<kGammaIdentity>},
+    {kStarvedClass, u"Starved", 1, RunOutOfMemory},
 };
-constexpr ModuleDescription kModule = {kFactoryModule, 1, u"Factory", kClasses, 2, true, false};
+constexpr ModuleInfo kModule = {kFactoryModule, u"Factory", 1, kClasses, true};
 
 }  // namespace
 }  // namespace kivo::test
 
-KIVO_TEST_MODULE(kivo::test::kModule)
+KIVO_DEFINE_MODULE(kivo::test::kModule)

@@ -1,15 +1,15 @@
-// module_marking: declares itself unused when its last object goes.
+// module_marking: one class; declares itself unused when its last object goes.
 #include "ModuleKit.h"
 
 namespace kivo::test {
 namespace {
 
-constexpr ClassDescription kClasses[] = {
-    {kDeltaClass, 1, u"Delta", kDeltaIdentity, S_OK},
+constexpr ClassInfo kClasses[] = {
+    {kDeltaClass, u"Delta", 1, kCreateTestObject<kDeltaIdentity>},
 };
-constexpr ModuleDescription kModule = {kMarkingModule, 1, u"Marking", kClasses, 1, false, true};
+constexpr ModuleInfo kModule = {kMarkingModule, u"Marking", 1, kClasses};
 
 }  // namespace
 }  // namespace kivo::test
 
-KIVO_TEST_MODULE(kivo::test::kModule)
+KIVO_DEFINE_MODULE(kivo::test::kModule)

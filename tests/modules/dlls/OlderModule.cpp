@@ -4,13 +4,12 @@
 namespace kivo::test {
 namespace {
 
-constexpr ClassDescription kClasses[] = {
-    {kEpsilonClass, 1, u"Epsilon", kEpsilonIdentity, S_OK},
+constexpr ClassInfo kClasses[] = {
+    {kEpsilonClass, u"Epsilon", 1, kCreateTestObject<kEpsilonIdentity>},
 };
-constexpr ModuleDescription kModule = {kPairModule, kOlderModuleVersion, u"Pair (older)",
-                                       kClasses, 1, false, false};
+constexpr ModuleInfo kModule = {kPairModule, u"Pair (older)", kOlderModuleVersion, kClasses};
 
 }  // namespace
 }  // namespace kivo::test
 
-KIVO_TEST_MODULE(kivo::test::kModule)
+KIVO_DEFINE_MODULE(kivo::test::kModule)

@@ -4,14 +4,13 @@
 namespace kivo::test {
 namespace {
 
-constexpr ClassDescription kClasses[] = {
-    {kAlphaClass, 1, u"Alpha", kAlphaIdentity, S_OK},
-    {kBetaClass, 1, u"Beta", kBetaIdentity, S_OK},
+constexpr ClassInfo kClasses[] = {
+    {kAlphaClass, u"Alpha", 1, kCreateTestObject<kAlphaIdentity>},
+    {kBetaClass, u"Beta", 1, kCreateTestObject<kBetaIdentity>},
 };
-constexpr ModuleDescription kModule = {kPairModule, kPairModuleVersion, u"Pair", kClasses, 2,
-                                       false, false};
+constexpr ModuleInfo kModule = {kPairModule, u"Pair", kPairModuleVersion, kClasses};
 
 }  // namespace
 }  // namespace kivo::test
 
-KIVO_TEST_MODULE(kivo::test::kModule)
+KIVO_DEFINE_MODULE(kivo::test::kModule)

@@ -3,6 +3,6 @@
 
 extern "C" HRESULT KivoTestFunctionNobodyDefines(void** out);
 
-KIVO_TEST_MODULE_ENTRY HRESULT _CreateModule(IHost*, const GUID*, void** out) {
+KIVO_TEST_EXPORT HRESULT _CreateModule(IHost*, const GUID*, void** out) {
   return KivoTestFunctionNobodyDefines(out);
 }
