@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Platform/BuiltInLibraries.h"
+#include "Platform/LibraryImage.h"
 #include "Platform/TextConversion.h"
 
 namespace kivo::platform {
@@ -74,6 +75,10 @@ class PosixDynamicLibrary final : public DynamicLibrary {
       return const_cast<BuiltInLibrary*>(builtIn);
     }
     std::string file = AbsoluteIfRelative(Utf16ToUtf8(path));
+    if (file.find('/') != std::string::npos && !IsWholeLibraryImage(file)) {
+      lastError_ = ELIBBAD;
+      return nullptr;
+    }
     errno = 0;
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) lastError_ = LoadFailureCode(errno, dlerror(), file);

@@ -15,7 +15,8 @@ class DynamicLibrary {
   // unresolved symbol fails here instead of later; null on failure, with
   // LastError() set (8 for out of memory, else an errno-based code that is
   // never 8 or 14). A name that matches a built-in library loads that one;
-  // a relative path with a '/' is taken from the working directory.
+  // a relative path with a '/' is taken from the working directory. A file
+  // that is not a whole library image fails here (see LibraryImage.h).
   virtual void* Load(const char16_t* path) = 0;
   // GetProcAddressW: an export by 16-bit name, or null.
   virtual void* Lookup(void* handle, const char16_t* name) = 0;

@@ -1,6 +1,10 @@
 // DynamicLibrary: immediate binding, 16-bit export names, the file a handle came from.
 #include <gtest/gtest.h>
+#include <link.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "ModuleTestSupport.h"
 #include "Platform/DynamicLibrary.h"
@@ -55,6 +59,37 @@ TEST(DynamicLibrary, AFileThatIsNoLibraryFailsWithoutClaimingOutOfMemory) {
   EXPECT_NE(Libraries().LastError(), 14u);
   EXPECT_EQ(Libraries().Load(U16(folder / "missing.dll").c_str()), nullptr);
   EXPECT_NE(Libraries().LastError(), 8u);
+}
+
+// Where the last byte the loader maps from the file ends.
+size_t EndOfLoadedSegments(const std::string& image) {
+  ElfW(Ehdr) header;
+  std::memcpy(&header, image.data(), sizeof header);
+  size_t end = 0;
+  for (size_t index = 0; index < header.e_phnum; ++index) {
+    ElfW(Phdr) segment;
+    std::memcpy(&segment, image.data() + header.e_phoff + index * sizeof segment, sizeof segment);
+    if (segment.p_type == PT_LOAD) end = std::max<size_t>(end, segment.p_offset + segment.p_filesz);
+  }
+  return end;
+}
+
+TEST(DynamicLibrary, ALibraryCutShortFailsToLoadInsteadOfCrashing) {
+  TempDirectory folder;
+  std::string image(std::filesystem::file_size(KIVO_TEST_MODULE_PAIR), '\0');
+  std::ifstream(KIVO_TEST_MODULE_PAIR, std::ios::binary)
+      .read(image.data(), std::streamsize(image.size()));
+  // Cut inside each region the loader maps: headers, code, the last segment.
+  for (size_t length : {size_t{16}, size_t{100}, size_t{4096}, EndOfLoadedSegments(image) - 1}) {
+    std::filesystem::path cut = folder / ("cut" + std::to_string(length) + ".dll");
+    WriteFile(cut, std::string_view(image).substr(0, length));
+    EXPECT_EQ(Libraries().Load(U16(cut).c_str()), nullptr) << length;
+    EXPECT_NE(Libraries().LastError(), 8u);
+  }
+  WriteFile(folder / "whole.dll", image);
+  void* library = Libraries().Load(U16(folder / "whole.dll").c_str());
+  EXPECT_NE(library, nullptr);
+  Libraries().Free(library);
 }
 
 TEST(DynamicLibrary, FileNameIsAbsoluteEvenForARelativeLoad) {

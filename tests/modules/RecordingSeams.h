@@ -17,6 +17,7 @@ class RecordingFiles final : public platform::Files {
 
   bool Open(const char16_t* path, MappedFile* file) override {
     opened.push_back(platform::Utf16ToUtf8(path));
+    events.push_back(opened.back());
     return real_.Open(path, file);
   }
   bool Map(MappedFile* file) override {
@@ -29,6 +30,7 @@ class RecordingFiles final : public platform::Files {
   }
   void* OpenListing(const char16_t* directory) override {
     listed.push_back(platform::Utf16ToUtf8(directory));
+    events.push_back(listed.back() + "/");
     return real_.OpenListing(directory);
   }
   bool NextEntry(void* listing, DirectoryEntry* entry) override {
@@ -38,6 +40,8 @@ class RecordingFiles final : public platform::Files {
 
   std::vector<std::string> opened;  // files, in the order they were opened
   std::vector<std::string> listed;  // directories, in the order they were listed
+  // Both, in one sequence; a directory's entry ends with '/'.
+  std::vector<std::string> events;
   int maps = 0;
   int closes = 0;
 
