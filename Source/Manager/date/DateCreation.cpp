@@ -1,13 +1,45 @@
-// The host's date creation slots.
+// Date creation: the host's CreateDate and CreateCurrentDate slots.
+#include "Platform/Clock.h"
+#include "date/Calendar.h"
+#include "date/Date.h"
 #include "host/Host.h"
+#include "host/ReferenceHolder.h"
 #include "kivo/HResult.h"
 
 namespace kivo {
+namespace {
 
-HRESULT CHostBase::CreateDate(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                              IDate**) {
-  return E_NOTIMPL;
+// Unsigned comparisons, so that negative values passed as 32 bits fail.
+bool AreValidFields(const DateFields& fields) {
+  return fields.year <= kLastDateYear &&
+         IsValidMonthDay(static_cast<int32_t>(fields.year), fields.month, fields.day) &&
+         fields.hour <= 23 && fields.minute <= 59 && fields.second <= 59 &&
+         fields.millisecond <= 999;
 }
-HRESULT CHostBase::CreateCurrentDate(IDate**) { return E_NOTIMPL; }
+
+}  // namespace
+
+HRESULT CreateDateObject(IHost* host, const DateFields& fields, IDate** out) {
+  if (out == nullptr) return E_POINTER;
+  if (!AreValidFields(fields)) return E_FAIL;
+  ReleaseHeld(out);
+  *out = CDate::New(host, fields);
+  return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CHostBase::CreateDate(uint32_t year, uint32_t month, uint32_t day, uint32_t hour,
+                              uint32_t minute, uint32_t second, uint32_t millisecond, IDate** out) {
+  return CreateDateObject(this, DateFields{year, month, day, hour, minute, second, millisecond},
+                          out);
+}
+
+HRESULT CHostBase::CreateCurrentDate(IDate** out) {
+  platform::SystemTime now{};
+  platform::Seam<platform::Clock>::Get().LocalTime(&now);
+  return CreateDateObject(
+      this,
+      DateFields{now.year, now.month, now.day, now.hour, now.minute, now.second, now.milliseconds},
+      out);
+}
 
 }  // namespace kivo

@@ -1,11 +1,62 @@
 // Class declarations and the missing-class report.
+#include <cassert>
+
 #include "host/Host.h"
 #include "kivo/HResult.h"
+#include "kivo/IString.h"
 
 namespace kivo {
 
-HRESULT CHostBase::DeclareClass(uint32_t, const char16_t*, const GUID*, uint32_t) { return S_OK; }
-void CHostBase::ReportMissingClass(const GUID&) {}
-void CHostBase::ClearDeclaredClasses() { declaredClasses.Clear(); }
+// Never fails: a name that cannot become a string is kept as null, and a
+// declaration that cannot be stored is dropped.
+HRESULT CHostBase::DeclareClass(uint32_t data1, const char16_t* name, const GUID* clsid,
+                                uint32_t data2) {
+  assert(clsid != nullptr);
+  IString* className = nullptr;
+  if (FAILED(CreateWideString(name, &className))) className = nullptr;
+  if (FAILED(declaredClasses.Append(ClassDeclaration{data1, className, *clsid, data2})) &&
+      className != nullptr) {
+    className->Release();
+  }
+  return S_OK;
+}
+
+// Asks each loaded module in turn to declare its classes and alerts with the
+// first name declared for `clsid`. Modules that answer 0 are not searched.
+void CHostBase::ReportMissingClass(const GUID& clsid) {
+  bool reported = false;
+  for (uint16_t index = 0; !reported && index < loadedModules.Count(); ++index) {
+    IModule* module = loadedModules.ElementAt(index)->module;
+    if (module == nullptr) continue;
+    ClearDeclaredClasses();
+    if (module->DeclareClasses() == 0) continue;
+    for (uint16_t entry = 0; entry < declaredClasses.Count(); ++entry) {
+      const ClassDeclaration& declaration = *declaredClasses.ElementAt(entry);
+      if (!(declaration.clsid == clsid)) continue;
+      IString* className = declaration.className;
+      IString* text = nullptr;
+      if (SUCCEEDED(CreateNarrowString("Missing class: ", &text))) {
+        text->Append(className, 0, IString::kToEnd);
+        const void* characters = nullptr;
+        uint8_t isWide = 0;
+        if (SUCCEEDED(text->GetBuffer(&characters, &isWide))) {
+          Alert(characters, static_cast<int8_t>(isWide), 0);
+        }
+        text->Release();
+      }
+      reported = true;
+      break;
+    }
+  }
+  ClearDeclaredClasses();
+}
+
+void CHostBase::ClearDeclaredClasses() {
+  for (uint16_t index = 0; index < declaredClasses.Count(); ++index) {
+    IString* className = declaredClasses.ElementAt(index)->className;
+    if (className != nullptr) className->Release();
+  }
+  declaredClasses.Clear();
+}
 
 }  // namespace kivo

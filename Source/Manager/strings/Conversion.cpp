@@ -1,12 +1,71 @@
-// Copying a string's characters out to 16-bit and 8-bit buffers.
+// CopyToWide and CopyToNarrow: a range of the string copied out to a caller's buffer.
+#include <cassert>
+#include <cstring>
+
 #include "kivo/HResult.h"
+#include "strings/ClampRange.h"
 #include "strings/StringObject.h"
 
 namespace kivo {
 
-HRESULT CStringObject::CopyToWide(char16_t*, uint32_t, uint32_t, uint32_t*) { return E_NOTIMPL; }
-HRESULT CStringObject::CopyToNarrow(char*, uint32_t, uint32_t, uint32_t*, const char*) {
-  return E_NOTIMPL;
+namespace {
+
+// A NUL follows the copy unless exactly the requested number of characters
+// was copied (a caller filling a fixed field asks for its size).
+[[nodiscard]] bool WantsTerminator(uint32_t requested, uint32_t copied) {
+  return requested == 0xFFFFFFFFu || static_cast<int32_t>(requested) > static_cast<int32_t>(copied);
+}
+
+}  // namespace
+
+// Copies count characters from start (clamped) as 16-bit units; stores the
+// clamped count in *copied when given. The destination holds count + 1 units.
+HRESULT CStringObject::CopyToWide(char16_t* destination, uint32_t start, uint32_t count,
+                                  uint32_t* copied) {
+  assert(destination != nullptr);
+  const uint32_t requested = count;
+  ClampRange(length, start, count);
+  if (copied != nullptr) *copied = count;
+  if (isWide) {
+    std::memcpy(destination, WideChars() + start, count * sizeof(char16_t));
+  } else {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(NarrowChars()) + start;
+    for (uint32_t i = 0; i < count; ++i) destination[i] = bytes[i];
+  }
+  if (WantsTerminator(requested, count)) destination[count] = 0;
+  return S_OK;
+}
+
+// As CopyToWide, into bytes. A 16-bit character above 255 becomes
+// *replacement (result S_FALSE); without a replacement the copy stops there
+// with KIVO_E_CANNOT_NARROW, the part before it NUL-terminated and *copied
+// counting the characters taken, the failing one included.
+HRESULT CStringObject::CopyToNarrow(char* destination, uint32_t start, uint32_t count,
+                                    uint32_t* copied, const char* replacement) {
+  assert(destination != nullptr);
+  const uint32_t requested = count;
+  ClampRange(length, start, count);
+  bool replaced = false;
+  if (isWide) {
+    const char16_t* source = WideChars() + start;
+    for (uint32_t i = 0; i < count; ++i) {
+      if (source[i] < 256) {
+        destination[i] = static_cast<char>(source[i]);
+      } else if (replacement != nullptr) {
+        destination[i] = *replacement;
+        replaced = true;
+      } else {
+        destination[i] = 0;
+        if (copied != nullptr) *copied = i + 1;
+        return KIVO_E_CANNOT_NARROW;
+      }
+    }
+  } else {
+    std::memcpy(destination, NarrowChars() + start, count);
+  }
+  if (copied != nullptr) *copied = count;
+  if (WantsTerminator(requested, count)) destination[count] = 0;
+  return replaced ? S_FALSE : S_OK;
 }
 
 }  // namespace kivo

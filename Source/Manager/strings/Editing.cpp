@@ -1,26 +1,121 @@
-// Assign, prepend, append, insert, remove, replace and fill.
+// The eleven edit entries: each names a range of the string and a source, then ReplaceRange.
+#include <cassert>
+#include <cstring>
+
 #include "kivo/HResult.h"
+#include "strings/ClampRange.h"
+#include "strings/ReplaceRange.h"
 #include "strings/StringObject.h"
 
 namespace kivo {
 
-HRESULT CStringObject::Assign(IString*, uint32_t, uint32_t) { return E_NOTIMPL; }
-HRESULT CStringObject::Prepend(IString*, uint32_t, uint32_t) { return E_NOTIMPL; }
-HRESULT CStringObject::Append(IString*, uint32_t, uint32_t) { return E_NOTIMPL; }
-HRESULT CStringObject::Insert(uint32_t, IString*, uint32_t, uint32_t) { return E_NOTIMPL; }
-HRESULT CStringObject::Remove(uint32_t, uint32_t) { return E_NOTIMPL; }
-HRESULT CStringObject::Replace(uint32_t, uint32_t, IString*, uint32_t, uint32_t) {
-  return E_NOTIMPL;
+namespace {
+
+// A source of characters: its text, width and length in characters.
+struct Source {
+  const void* chars = nullptr;
+  uint32_t length = 0;
+  bool wide = false;
+};
+
+// Characters before the NUL among the first `bound` ones; the text is never
+// read past the bound.
+template <typename Char>
+[[nodiscard]] uint32_t MeasureUpTo(const Char* text, uint64_t bound) {
+  uint64_t n = 0;
+  while (n < bound && text[n] != 0) ++n;
+  return static_cast<uint32_t>(n);
 }
-HRESULT CStringObject::AssignText(const void*, uint32_t, uint32_t, uint32_t) { return E_NOTIMPL; }
-HRESULT CStringObject::PrependText(const void*, uint32_t, uint32_t, uint32_t) { return E_NOTIMPL; }
-HRESULT CStringObject::AppendText(const void*, uint32_t, uint32_t, uint32_t) { return E_NOTIMPL; }
-HRESULT CStringObject::InsertText(uint32_t, const void*, uint32_t, uint32_t, uint32_t) {
-  return E_NOTIMPL;
+
+// A text argument as a source: null is empty; a count of kToEnd measures up
+// to the NUL, any other count looks no further than start + count
+// characters (summed without wrapping).
+[[nodiscard]] Source TextSource(const void* text, uint32_t start, uint32_t count, bool wide) {
+  if (text == nullptr) return {};
+  const uint64_t bound = count == IString::kToEnd ? UINT64_MAX : uint64_t{start} + uint64_t{count};
+  if (wide) return {text, MeasureUpTo(static_cast<const char16_t*>(text), bound), true};
+  if (count == IString::kToEnd) {
+    return {text, static_cast<uint32_t>(std::strlen(static_cast<const char*>(text))), false};
+  }
+  const auto* nul = std::memchr(text, 0, bound);
+  const uint64_t measured =
+      nul == nullptr ? bound : static_cast<const char*>(nul) - static_cast<const char*>(text);
+  return {text, static_cast<uint32_t>(measured), false};
 }
-HRESULT CStringObject::ReplaceText(uint32_t, uint32_t, const void*, uint32_t, uint32_t, uint32_t) {
-  return E_NOTIMPL;
+
+// A string-object argument as a source: null is an empty 8-bit text.
+[[nodiscard]] Source ObjectSource(IString* source) {
+  if (source == nullptr) return {};
+  Source result;
+  uint8_t wide = 0;
+  source->GetBuffer(&result.chars, &wide);
+  result.wide = wide != 0;
+  result.length = source->GetLength();
+  return result;
 }
-HRESULT CStringObject::Fill(const char16_t*, uint32_t) { return E_NOTIMPL; }
+
+// The shared entry: S_FALSE when the position or the source start lies
+// beyond its end, nothing to do when both clamped ranges are empty.
+HRESULT Edit(CStringObject& object, uint32_t position, uint32_t count, const Source& source,
+             uint32_t sourceStart, uint32_t sourceCount) {
+  if (sourceStart > source.length || position > object.length) return S_FALSE;
+  ClampRange(source.length, sourceStart, sourceCount);
+  ClampRange(object.length, position, count);
+  if (sourceCount == 0 && count == 0) return S_OK;
+  return ReplaceRange(object, position, count, source.chars, sourceStart, sourceCount, source.wide);
+}
+
+}  // namespace
+
+HRESULT CStringObject::Assign(IString* source, uint32_t start, uint32_t count) {
+  return Edit(*this, 0, length, ObjectSource(source), start, count);
+}
+
+HRESULT CStringObject::Prepend(IString* source, uint32_t start, uint32_t count) {
+  return Edit(*this, 0, 0, ObjectSource(source), start, count);
+}
+
+HRESULT CStringObject::Append(IString* source, uint32_t start, uint32_t count) {
+  return Edit(*this, length, 0, ObjectSource(source), start, count);
+}
+
+HRESULT CStringObject::Insert(uint32_t position, IString* source, uint32_t start, uint32_t count) {
+  return Edit(*this, position, 0, ObjectSource(source), start, count);
+}
+
+HRESULT CStringObject::Remove(uint32_t position, uint32_t count) {
+  return Edit(*this, position, count, Source{}, 0, 0);
+}
+
+HRESULT CStringObject::Replace(uint32_t position, uint32_t count, IString* source, uint32_t start,
+                               uint32_t sourceCount) {
+  return Edit(*this, position, count, ObjectSource(source), start, sourceCount);
+}
+
+HRESULT CStringObject::AssignText(const void* text, uint32_t start, uint32_t count,
+                                  uint32_t isWideText) {
+  return Edit(*this, 0, length, TextSource(text, start, count, isWideText != 0), start, count);
+}
+
+HRESULT CStringObject::PrependText(const void* text, uint32_t start, uint32_t count,
+                                   uint32_t isWideText) {
+  return Edit(*this, 0, 0, TextSource(text, start, count, isWideText != 0), start, count);
+}
+
+HRESULT CStringObject::AppendText(const void* text, uint32_t start, uint32_t count,
+                                  uint32_t isWideText) {
+  return Edit(*this, length, 0, TextSource(text, start, count, isWideText != 0), start, count);
+}
+
+HRESULT CStringObject::InsertText(uint32_t position, const void* text, uint32_t start,
+                                  uint32_t count, uint32_t isWideText) {
+  return Edit(*this, position, 0, TextSource(text, start, count, isWideText != 0), start, count);
+}
+
+HRESULT CStringObject::ReplaceText(uint32_t position, uint32_t count, const void* text,
+                                   uint32_t start, uint32_t textCount, uint32_t isWideText) {
+  return Edit(*this, position, count, TextSource(text, start, textCount, isWideText != 0), start,
+              textCount);
+}
 
 }  // namespace kivo

@@ -20,12 +20,18 @@ HRESULT CStringObject::Format(const char16_t* format, const uintptr_t* args) {
   if (arguments.OutOfMemory() || size.length > kMaxLength) return E_OUTOFMEMORY;
 
   const auto newLength = static_cast<uint16_t>(size.length);
-  if (FAILED(Reserve(newLength, size.needWide ? 1 : 0))) return E_OUTOFMEMORY;
+  // The old content is not kept, so there is nothing to copy or widen; it
+  // is back in place when the reservation fails.
+  const uint16_t oldLength = length;
+  length = 0;
+  if (FAILED(Reserve(newLength, size.needWide ? 1 : 0))) {
+    length = oldLength;
+    return E_OUTOFMEMORY;
+  }
   if (size.needWide) {
     // The reservation holds the 16-bit result, so this does not allocate.
-    const HRESULT widened = Widen();
+    [[maybe_unused]] const HRESULT widened = Widen();
     assert(SUCCEEDED(widened));
-    if (FAILED(widened)) return widened;
   }
   length = newLength;
 

@@ -1,0 +1,40 @@
+// The host's handle-style memory: a handle is the address of a heap block.
+#include <cstring>
+
+#include "host/Host.h"
+#include "kivo/HResult.h"
+
+namespace kivo {
+
+// Through the table, so that handles and blocks stay one kind of memory.
+HRESULT CHost::HandleAlloc(void** handle, uint32_t size) {
+  IHost* self = this;
+  return self->Alloc(handle, size);
+}
+
+HRESULT CHost::HandleRealloc(void** handle, uint32_t size) {
+  IHost* self = this;
+  return self->Realloc(handle, size);
+}
+
+// The areas must not overlap.
+HRESULT CHost::HandleWrite(void* destination, uint32_t offset, const void* source, uint32_t count) {
+  std::memcpy(static_cast<uint8_t*>(destination) + offset, source, count);
+  return S_OK;
+}
+
+HRESULT CHost::HandleLock(void* handle, void** pointer) {
+  *pointer = handle;
+  return S_OK;
+}
+
+HRESULT CHost::HandleUnlock(void*) { return S_OK; }
+
+HRESULT CHost::HandleFree(void** handle) {
+  if (*handle == nullptr) return S_FALSE;
+  IHost* self = this;
+  self->Free(handle);
+  return S_OK;
+}
+
+}  // namespace kivo

@@ -1,0 +1,55 @@
+// Winsock: the built-in "WINSOCK.DLL", Windows Sockets 1.1 over POSIX sockets.
+#pragma once
+
+#include <cstdint>
+
+namespace kivo::platform::winsock {
+
+// A socket handle; kInvalidSocket when creation fails.
+using Socket = uintptr_t;
+inline constexpr Socket kInvalidSocket = ~Socket{0};
+// What a failing call returns.
+inline constexpr int kSocketError = -1;
+// inet_addr's answer for text that is not an address (and for 255.255.255.255).
+inline constexpr uint32_t kAddressNone = 0xFFFFFFFFu;
+inline constexpr int kAddressFamilyInet = 2;
+inline constexpr int kSocketStream = 1;
+inline constexpr int kShutdownSend = 1;
+inline constexpr uint16_t kVersion11 = 0x0101;
+
+struct WsaData {
+  uint16_t version;
+  uint16_t highVersion;
+  char description[257];
+  char systemStatus[129];
+  uint16_t maxSockets;
+  uint16_t maxDatagram;
+  char* vendorInfo;
+};
+
+// The 16-byte IPv4 address record: port and address in network order.
+struct SocketAddressInet {
+  uint16_t family;
+  uint16_t port;
+  uint32_t address;
+  uint8_t zero[8];
+};
+static_assert(sizeof(SocketAddressInet) == 16);
+
+// The ten functions, as callers see them after looking them up by name.
+using WsaStartupFunction = int (*)(uint16_t requested, WsaData* data);
+using WsaCleanupFunction = int (*)();
+using SocketFunction = Socket (*)(int family, int type, int protocol);
+using ConnectFunction = int (*)(Socket socket, const SocketAddressInet* address, int length);
+using InetAddrFunction = uint32_t (*)(const char* text);
+// Never raises SIGPIPE: a closed peer is a kSocketError.
+using SendFunction = int (*)(Socket socket, const char* buffer, int length, int flags);
+using CloseSocketFunction = int (*)(Socket socket);
+using ShutdownFunction = int (*)(Socket socket, int how);
+using Htons = uint16_t (*)(uint16_t value);
+using Htonl = uint32_t (*)(uint32_t value);
+
+// The export named `name` ("send", "htonl", ...), or null.
+void* LookupExport(const char* name);
+
+}  // namespace kivo::platform::winsock

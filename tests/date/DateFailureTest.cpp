@@ -1,0 +1,98 @@
+// Date objects when the platform lets them down: no time zone, no memory, a fixed clock.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "DateProbe.h"
+#include "Platform/Clock.h"
+#include "Platform/Heap.h"
+
+namespace kivo::test {
+namespace {
+
+// A clock that reads a fixed local time and may have no zone.
+class FixedClock final : public platform::Clock {
+ public:
+  void LocalTime(platform::SystemTime* time) override { *time = now; }
+  bool SetLocalTime(const platform::SystemTime&) override { return false; }
+  uint32_t Ticks() override { return 0; }
+  bool TimeZoneBias(int32_t* bias) override {
+    *bias = 60;
+    return zoneReadable;
+  }
+
+  platform::SystemTime now{2004, 7, 2, 27, 13, 14, 15, 16};
+  bool zoneReadable = true;
+};
+
+// A heap that refuses every allocation while `exhausted` is set.
+class ExhaustibleHeap final : public platform::Heap {
+ public:
+  void* Allocate(size_t size) override { return exhausted ? nullptr : std::malloc(size); }
+  void* Resize(void* block, size_t size) override {
+    return exhausted ? nullptr : std::realloc(block, size);
+  }
+  void Free(void* block) override { std::free(block); }
+
+  bool exhausted = false;
+};
+
+class DateFailureTest : public HostTest {
+ protected:
+  FixedClock clock;
+  ExhaustibleHeap heap;
+  platform::ScopedSeam<platform::Clock> clockSeam{clock};
+  platform::ScopedSeam<platform::Heap> heapSeam{heap};
+};
+
+TEST_F(DateFailureTest, CurrentDateReadsTheLocalClock) {
+  IDate* date = nullptr;
+  ASSERT_EQ(host->CreateCurrentDate(&date), S_OK);
+  EXPECT_EQ(ReadDate(date), (DateValue{2004, 7, 27, 13, 14, 15, 16}));
+  // The clock's local time, so converting to universal time shifts it.
+  EXPECT_EQ(date->ToUniversalTime(), S_OK);
+  EXPECT_EQ(ReadDate(date), (DateValue{2004, 7, 27, 14, 14, 15, 16}));
+  date->Release();
+}
+
+TEST_F(DateFailureTest, NoZoneMeansNoConversionAndNoChange) {
+  IDate* date = MakeDate({2004, 7, 27, 13});
+  clock.zoneReadable = false;
+  EXPECT_EQ(date->ToUniversalTime(), E_FAIL);
+  EXPECT_EQ(ReadDate(date), (DateValue{2004, 7, 27, 13}));
+  ASSERT_EQ(date->SetUniversalTime(-1, -1, -1, -1), S_OK);
+  EXPECT_EQ(date->ToLocalTime(), E_FAIL);
+  EXPECT_EQ(ReadDate(date), (DateValue{2004, 7, 27, 13}));
+  // Still universal.
+  clock.zoneReadable = true;
+  EXPECT_EQ(date->ToUniversalTime(), S_FALSE);
+  date->Release();
+}
+
+TEST_F(DateFailureTest, CreationWithoutMemoryReleasesTheHeldDateAndLeavesNull) {
+  IDate* held = MakeDate({2004, 1, 1});
+  held->AddRef();
+  IDate* holder = held;
+  heap.exhausted = true;
+  EXPECT_EQ(host->CreateDate(2005, 1, 1, 0, 0, 0, 0, &holder), E_OUTOFMEMORY);
+  EXPECT_EQ(holder, nullptr);
+  holder = held;
+  held->AddRef();
+  EXPECT_EQ(host->CreateCurrentDate(&holder), E_OUTOFMEMORY);
+  EXPECT_EQ(holder, nullptr);
+  EXPECT_EQ(held->Release(), 0u);
+}
+
+TEST_F(DateFailureTest, CloneWithoutMemoryLeavesTheVariableAlone) {
+  IDate* date = MakeDate({2004, 1, 1});
+  IDate* other = MakeDate({2005, 1, 1});
+  IDate* holder = other;
+  heap.exhausted = true;
+  EXPECT_EQ(date->Clone(&holder), E_OUTOFMEMORY);
+  EXPECT_EQ(holder, other);
+  EXPECT_EQ(other->Release(), 0u);
+  EXPECT_EQ(date->Release(), 0u);
+}
+
+}  // namespace
+}  // namespace kivo::test

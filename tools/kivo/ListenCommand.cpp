@@ -1,0 +1,227 @@
+// kivo listen: a network debug listener that prints one line per trace it receives.
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Command.h"
+#include "Platform/Clock.h"
+#include "Platform/TcpServer.h"
+#include "diag/DebugMessage.h"
+
+namespace kivo::tool {
+namespace {
+
+using platform::TcpServer;
+
+// More peers than this wait in the backlog until one leaves.
+constexpr size_t kMaxConnections = 256;
+
+struct Options {
+  std::string bind = "127.0.0.1";
+  uint16_t port = kDebugPort;
+  unsigned long count = 0;  // 0: until stopped
+};
+
+struct Connection {
+  TcpServer::Handle socket;
+  std::string peer;
+  std::vector<uint8_t> pending;  // received, not yet decoded
+};
+
+template <class Number>
+bool ParseNumber(const char* text, Number* value) {
+  const char* end = text + std::strlen(text);
+  auto [stop, error] = std::from_chars(text, end, *value);
+  return error == std::errc{} && stop == end && stop != text;
+}
+
+// Options from the arguments; false after reporting a bad one.
+bool ParseOptions(std::span<char*> args, Options* options) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view name = args[i];
+    if (name != "--port" && name != "--bind" && name != "--count") {
+      std::fprintf(stderr, "kivo listen: unexpected argument '%s' (see kivo listen --help)\n",
+                   args[i]);
+      return false;
+    }
+    if (i + 1 == args.size()) {
+      std::fprintf(stderr, "kivo listen: %s needs a value\n", args[i]);
+      return false;
+    }
+    const char* value = args[++i];
+    bool valid = name == "--bind"   ? (options->bind = value, true)
+                 : name == "--port" ? ParseNumber(value, &options->port)
+                                    : ParseNumber(value, &options->count);
+    if (!valid) {
+      std::fprintf(stderr, "kivo listen: bad value '%s' for %s\n", value, args[i - 1]);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The text as one printable line: its bytes are ISO-8859-1, written as
+// UTF-8; control characters are escaped so a peer cannot break the line or
+// drive the terminal.
+std::string PrintableText(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  for (unsigned char byte : text) {
+    if (byte == '\\') {
+      line += "\\\\";
+    } else if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte < 0xA0)) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      line += escape;
+    } else if (byte < 0x80) {
+      line += static_cast<char>(byte);
+    } else {
+      line += static_cast<char>(0xC0 | (byte >> 6));
+      line += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return line;
+}
+
+void PrintTrace(const Connection& connection, const DecodedTrace& trace) {
+  platform::SystemTime now{};
+  platform::Seam<platform::Clock>::Get().LocalTime(&now);
+  std::string thread = std::to_string(trace.thread);
+  if (trace.sender != trace.thread) thread = std::to_string(trace.sender) + "/" + thread;
+  std::printf("%02u:%02u:%02u.%03u %s ticks=%u thread=%s %s\n", now.hour, now.minute, now.second,
+              now.milliseconds, connection.peer.c_str(), trace.ticks, thread.c_str(),
+              PrintableText(trace.text).c_str());
+  std::fflush(stdout);
+}
+
+class Listener {
+ public:
+  Listener(TcpServer& server, const Options& options) : server_(server), options_(options) {}
+
+  int Run() {
+    std::string error;
+    listener_ = server_.Listen(options_.bind.c_str(), options_.port, &error);
+    if (listener_ < 0) {
+      std::fprintf(stderr, "kivo listen: %s\n", error.c_str());
+      return 1;
+    }
+    server_.CatchStopSignals();
+    std::fprintf(stderr, "kivo listen: listening on %s:%u\n", options_.bind.c_str(),
+                 server_.LocalPort(listener_));
+    std::fflush(stderr);
+    int exitCode = Serve();
+    for (Connection& connection : connections_) server_.Close(connection.socket);
+    server_.Close(listener_);
+    return exitCode;
+  }
+
+ private:
+  int Serve() {
+    std::vector<TcpServer::Readiness> sockets;
+    while (!Done()) {
+      sockets.clear();
+      for (const Connection& connection : connections_) sockets.push_back({connection.socket});
+      const bool accepting = connections_.size() < kMaxConnections;
+      if (accepting) sockets.push_back({listener_});
+      switch (server_.Wait(sockets, -1)) {
+        case TcpServer::WaitResult::kStopped:
+          return 0;
+        case TcpServer::WaitResult::kFailed:
+          std::fprintf(stderr, "kivo listen: waiting for connections failed\n");
+          return 1;
+        case TcpServer::WaitResult::kTimedOut:
+          continue;
+        case TcpServer::WaitResult::kReady:
+          break;
+      }
+      // Walk backwards: a connection that ends is removed in place.
+      for (size_t i = connections_.size(); i-- > 0 && !Done();) {
+        if (sockets[i].ready && !ReadFrom(connections_[i])) Drop(i);
+      }
+      if (accepting && sockets.back().ready) AcceptOne();
+    }
+    return 0;
+  }
+
+  [[nodiscard]] bool Done() const { return options_.count != 0 && printed_ >= options_.count; }
+
+  void AcceptOne() {
+    Connection connection;
+    connection.socket = server_.Accept(listener_, &connection.peer);
+    if (connection.socket < 0) return;
+    std::fprintf(stderr, "kivo listen: %s connected\n", connection.peer.c_str());
+    connections_.push_back(std::move(connection));
+  }
+
+  // Reads what arrived and prints each complete message; false when the
+  // connection is over (closed by the peer, failed or sending nonsense).
+  bool ReadFrom(Connection& connection) {
+    uint8_t chunk[16384];
+    ptrdiff_t count = server_.Receive(connection.socket, chunk);
+    if (count <= 0) {
+      if (!connection.pending.empty()) {
+        std::fprintf(stderr, "kivo listen: %s closed inside a message\n", connection.peer.c_str());
+      }
+      return false;
+    }
+    connection.pending.insert(connection.pending.end(), chunk, chunk + count);
+    size_t offset = 0;
+    bool open = true;
+    while (open && !Done()) {
+      std::span<const uint8_t> rest(connection.pending.data() + offset,
+                                    connection.pending.size() - offset);
+      TraceDecoding decoding = DecodeTraceMessage(rest);
+      if (decoding.status == TraceDecoding::kIncomplete) break;
+      if (decoding.status == TraceDecoding::kMalformed) {
+        std::fprintf(stderr, "kivo listen: %s sent a bad message (%s); closing it\n",
+                     connection.peer.c_str(), decoding.problem);
+        open = false;
+        break;
+      }
+      PrintTrace(connection, decoding.trace);
+      ++printed_;
+      offset += decoding.length;
+    }
+    connection.pending.erase(connection.pending.begin(),
+                             connection.pending.begin() + static_cast<ptrdiff_t>(offset));
+    return open;
+  }
+
+  void Drop(size_t index) {
+    std::fprintf(stderr, "kivo listen: %s disconnected\n", connections_[index].peer.c_str());
+    server_.Close(connections_[index].socket);
+    connections_.erase(connections_.begin() + static_cast<ptrdiff_t>(index));
+  }
+
+  TcpServer& server_;
+  const Options& options_;
+  TcpServer::Handle listener_ = -1;
+  std::vector<Connection> connections_;
+  unsigned long printed_ = 0;
+};
+
+int RunListen(std::span<char*> args) {
+  Options options;
+  if (!ParseOptions(args, &options)) return 2;
+  return Listener(platform::Seam<TcpServer>::Get(), options).Run();
+}
+
+const CommandRegistration registration{{
+    "listen",
+    "print the trace messages sent to the network debug listener",
+    "usage: kivo listen [--port N] [--bind ADDR] [--count N]\n\n"
+    "Listens for trace connections (default 127.0.0.1:25998) from any number of\n"
+    "processes at once and prints one line per trace: the time received, the\n"
+    "sender's address, its tick count, its thread identifier and the text.\n"
+    "A connection that sends a message that does not decode is reported and\n"
+    "closed. Stops on SIGINT or SIGTERM, or after N traces with --count N.\n"
+    "Processes send their traces here when HKEY_CURRENT_USER\\Software\\Zentrova\n"
+    "holds \"DebugIP\" with this listener's address.\n",
+    RunListen,
+}};
+
+}  // namespace
+}  // namespace kivo::tool
