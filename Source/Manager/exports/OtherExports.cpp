@@ -5,3 +5,4 @@
 
 KIVO_EXPORT HRESULT DllRegisterServer(void) { return E_NOTIMPL; }
 KIVO_EXPORT HRESULT DllUnregisterServer(void) { return E_NOTIMPL; }
+KIVO_EXPORT HRESULT ModuleRegisterMe(void*, uint32_t) { return E_NOTIMPL; }

@@ -1,18 +1,7 @@
-// ClassCache: typed access to the class cache's packed slots.
+// ClassCache: typed access to the class cache's slots.
 #include "host/ClassCache.h"
 
-#include <cstring>
-
 namespace kivo {
-namespace {
-
-ClassCacheEntry ReadEntry(const void* stored) {
-  ClassCacheEntry entry;
-  std::memcpy(&entry, stored, sizeof entry);
-  return entry;
-}
-
-}  // namespace
 
 HashTable* NewClassCache() {
   GuidHasher* hasher = GuidHasher::New();
@@ -22,8 +11,8 @@ HashTable* NewClassCache() {
 
 IModule* FindCachedModule(HashTable* cache, const GUID& clsid) {
   if (cache == nullptr) return nullptr;
-  const void* stored = cache->Find(&clsid, kClassCacheSlotSize);
-  return stored != nullptr ? ReadEntry(stored).module : nullptr;
+  const auto* entry = static_cast<const ClassCacheEntry*>(cache->Find(&clsid, kClassCacheSlotSize));
+  return entry != nullptr ? entry->module : nullptr;
 }
 
 void CacheModule(HashTable* cache, const GUID& clsid, IModule* module) {
@@ -35,9 +24,8 @@ void ForgetModule(HashTable* cache, const IModule* module) {
   if (cache == nullptr) return;
   uint16_t cursor = HashTable::kWalkStart;
   // Removing the entry just returned only marks its slot: the walk goes on.
-  while (const void* stored = cache->Next(&cursor, kClassCacheSlotSize)) {
-    ClassCacheEntry entry = ReadEntry(stored);
-    if (entry.module == module) cache->Remove(&entry.clsid, kClassCacheSlotSize);
+  while (auto* entry = static_cast<ClassCacheEntry*>(cache->Next(&cursor, kClassCacheSlotSize))) {
+    if (entry->module == module) cache->Remove(&entry->clsid, kClassCacheSlotSize);
   }
 }
 

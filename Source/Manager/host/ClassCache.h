@@ -9,13 +9,12 @@
 namespace kivo {
 
 // An entry of the class cache. It holds no reference: the module belongs to
-// its ModuleRecord. Slots are packed (state word, then the entry), so
-// entries are copied in and out rather than addressed in place.
+// its ModuleRecord.
 struct ClassCacheEntry {
   GUID clsid;
   IModule* module;
 };
-inline constexpr uint16_t kClassCacheSlotSize = sizeof(uint32_t) + sizeof(ClassCacheEntry);
+inline constexpr uint16_t kClassCacheSlotSize = HashTable::SlotSizeOf<ClassCacheEntry>();
 inline constexpr uint16_t kClassCacheInitialSlots = 13;
 
 // A new empty cache, or null when out of memory.

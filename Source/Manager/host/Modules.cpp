@@ -4,7 +4,9 @@
 #include "host/Host.h"
 #include "kivo/Guids.h"
 #include "kivo/HResult.h"
-#include "registry/ModulePath.h"
+#include "registry/GuidText.h"
+#include "registry/RegistryLayout.h"
+#include "registry/RegistryValues.h"
 
 namespace kivo {
 namespace {
@@ -14,6 +16,15 @@ constexpr unsigned kNotEnoughMemory = 8;
 constexpr unsigned kOutOfMemory = 14;
 
 platform::DynamicLibrary& Libraries() { return platform::Seam<platform::DynamicLibrary>::Get(); }
+
+// The library path of a registered module.
+HRESULT ReadLibraryPath(const GUID& moduleId, RegistryText* path) {
+  GuidText name = GuidToText(moduleId);
+  return SUCCEEDED(ReadStringValue(platform::HKEY_LOCAL_MACHINE,
+                                   {kModulesKey, name.c_str(), kDefaultValue}, path))
+             ? S_OK
+             : REGDB_E_CLASSNOTREG;
+}
 
 }  // namespace
 
@@ -90,10 +101,10 @@ uint32_t CHostBase::FreeUnusedModules() {
 // Always loads, replacing the record of the identifier if there is one;
 // class resolution calls it only for identifiers without a loaded module.
 HRESULT CHost::LoadModule(const GUID* moduleId, IModule** out) {
-  char16_t path[kModulePathCapacity];
-  HRESULT result = ReadModulePath(*moduleId, path);
+  RegistryText path;
+  HRESULT result = ReadLibraryPath(*moduleId, &path);
   if (FAILED(result)) return result;
-  void* library = Libraries().Load(path);
+  void* library = Libraries().Load(path.c_str());
   if (library == nullptr) {
     unsigned error = Libraries().LastError();
     return error == kNotEnoughMemory || error == kOutOfMemory ? E_OUTOFMEMORY
