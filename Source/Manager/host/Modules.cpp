@@ -4,9 +4,7 @@
 #include "host/Host.h"
 #include "kivo/Guids.h"
 #include "kivo/HResult.h"
-#include "registry/GuidText.h"
-#include "registry/RegistryLayout.h"
-#include "registry/RegistryValues.h"
+#include "registry/ClassModuleLookup.h"
 
 namespace kivo {
 namespace {
@@ -16,15 +14,6 @@ constexpr unsigned kNotEnoughMemory = 8;
 constexpr unsigned kOutOfMemory = 14;
 
 platform::DynamicLibrary& Libraries() { return platform::Seam<platform::DynamicLibrary>::Get(); }
-
-// The library path of a registered module.
-HRESULT ReadLibraryPath(const GUID& moduleId, RegistryText* path) {
-  GuidText name = GuidToText(moduleId);
-  return SUCCEEDED(ReadStringValue(platform::HKEY_LOCAL_MACHINE,
-                                   {kModulesKey, name.c_str(), kDefaultValue}, path))
-             ? S_OK
-             : REGDB_E_CLASSNOTREG;
-}
 
 }  // namespace
 
@@ -102,7 +91,7 @@ uint32_t CHostBase::FreeUnusedModules() {
 // class resolution calls it only for identifiers without a loaded module.
 HRESULT CHost::LoadModule(const GUID* moduleId, IModule** out) {
   RegistryText path;
-  HRESULT result = ReadLibraryPath(*moduleId, &path);
+  HRESULT result = ReadModulePath(*moduleId, &path);
   if (FAILED(result)) return result;
   void* library = Libraries().Load(path.c_str());
   if (library == nullptr) {
