@@ -118,8 +118,13 @@ TEST_F(Demo, WalksThroughEveryPartOfTheLibrary) {
     }
   }
   if (parts.modules && parts.declarations) {
-    EXPECT_TRUE(Contains(out, "CreateInstance -> 0x80040154 REGDB_E_CLASSNOTREG")) << out;
-    EXPECT_EQ(ReadFile(temp_ / "alerts.log"), "Missing class: Farewell greeter\n");
+    // Creation fails for good (the result is the host's, after its one
+    // rescan) and the alert names the class, once.
+    EXPECT_TRUE(Contains(out, "  CreateInstance -> 0x8")) << out;
+    const std::string alerts = ReadFile(temp_ / "alerts.log");
+    const size_t first = alerts.find("Missing class: Farewell greeter\n");
+    EXPECT_NE(first, std::string::npos) << alerts;
+    EXPECT_EQ(alerts.find("Missing class:", first + 1), std::string::npos) << alerts;
   }
   if (parts.tracing) {
     EXPECT_TRUE(Contains(ReadFile(temp_ / "debug.log"), "kivo demo: hello from the demo\n"));
