@@ -108,13 +108,19 @@ template <class Char>
   return {text.begin(), text.end()};
 }
 
-namespace literals {
-
-// "{C14103B2-47CD-4EBD-8D79-E0B3F95C528B}"_guid; a malformed text does not compile.
-consteval GUID operator""_guid(const char* text, size_t length) {
-  const std::optional<GUID> guid = ParseGuid(std::string_view(text, length));
+// A GUID constant from its text: kivo::Guid("{C14103B2-47CD-4EBD-8D79-E0B3F95C528B}").
+// A malformed text does not compile.
+consteval GUID Guid(std::string_view text) {
+  const std::optional<GUID> guid = ParseGuid(text);
   if (!guid) throw "malformed GUID literal";
   return *guid;
+}
+
+namespace literals {
+
+// "{C14103B2-47CD-4EBD-8D79-E0B3F95C528B}"_guid, the same as kivo::Guid.
+consteval GUID operator""_guid(const char* text, size_t length) {
+  return Guid(std::string_view(text, length));
 }
 
 }  // namespace literals

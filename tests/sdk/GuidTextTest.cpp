@@ -14,6 +14,7 @@ using namespace kivo::literals;
 // The literal is checked while compiling.
 static_assert("{C14103B2-47CD-4EBD-8D79-E0B3F95C528B}"_guid == IID_IHost);
 static_assert("1c2b8a33-56f4-49a3-81d3-48eeb5742aee"_guid == IID_IModule);
+static_assert(kivo::Guid("{D9DA22AB-0CB2-488B-A412-AF7B17B734DF}") == IID_IDate);
 
 TEST(GuidText, FormatsTheRegistryFormInUpperCase) {
   EXPECT_EQ(kivo::GuidToString(IID_IString), "{7FB41F08-E6EF-41F8-A8D1-D989266589E7}");

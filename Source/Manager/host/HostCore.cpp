@@ -24,7 +24,9 @@ constexpr char kVersionText[] = "5.1.0.0987";
 // A host whose factory could not be allocated still works, without strings.
 CHostBase::CHostBase() : stringFactory(new (std::nothrow) CStringFactory) {}
 
-CHostBase::~CHostBase() = default;
+// Final release has destroyed the factory already; this frees it when the
+// construction of a CHost was cut short (its thread ended unpublished).
+CHostBase::~CHostBase() { delete stringFactory; }
 
 HRESULT CHostBase::QueryInterface(const GUID& iid, void** out) {
   if (out == nullptr) return E_POINTER;

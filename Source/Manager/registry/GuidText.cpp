@@ -1,0 +1,106 @@
+// GuidText: formatting and the hand-written scan of identifier text.
+#include "registry/GuidText.h"
+
+#include <cassert>
+
+namespace kivo {
+namespace {
+
+constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
+
+// Writes `digits` hexadecimal digits of `value`, most significant first.
+char16_t* PutHex(char16_t* out, uint32_t value, int digits) {
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+    *out++ = kHexDigits[(value >> shift) & 0xF];
+  return out;
+}
+
+int HexValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+// The unsigned base-16 number at `*position`, read as strtoul reads it:
+// leading white space, a sign, "0x" only when a digit follows, digits
+// (kept modulo 2^32, a minus negating). False, with nothing consumed, when
+// no digit is there.
+bool ScanHex(std::u16string_view text, size_t* position, uint32_t* value) {
+  size_t at = *position;
+  while (at < text.size() && IsSpace(text[at])) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == u'+' || text[at] == u'-')) negative = text[at++] == u'-';
+  if (at + 2 < text.size() && text[at] == u'0' && (text[at + 1] == u'x' || text[at + 1] == u'X') &&
+      HexValue(text[at + 2]) >= 0) {
+    at += 2;
+  }
+  if (at >= text.size() || HexValue(text[at]) < 0) return false;
+  uint32_t number = 0;
+  for (; at < text.size() && HexValue(text[at]) >= 0; ++at) {
+    number = (number << 4) | static_cast<uint32_t>(HexValue(text[at]));
+  }
+  *value = negative ? 0u - number : number;
+  *position = at;
+  return true;
+}
+
+// "%lx-%hx-%hx" into the first three fields; stops where the scan fails.
+void ScanLeadingFields(std::u16string_view text, GUID* destination) {
+  size_t at = 0;
+  uint32_t value = 0;
+  if (!ScanHex(text, &at, &value)) return;
+  destination->Data1 = value;
+  if (at >= text.size() || text[at++] != u'-' || !ScanHex(text, &at, &value)) return;
+  destination->Data2 = static_cast<uint16_t>(value);
+  if (at >= text.size() || text[at++] != u'-' || !ScanHex(text, &at, &value)) return;
+  destination->Data3 = static_cast<uint16_t>(value);
+}
+
+}  // namespace
+
+GuidText GuidToText(const GUID& id) {
+  GuidText result;
+  char16_t* out = result.text;
+  *out++ = u'{';
+  out = PutHex(out, id.Data1, 8);
+  *out++ = u'-';
+  out = PutHex(out, id.Data2, 4);
+  *out++ = u'-';
+  out = PutHex(out, id.Data3, 4);
+  *out++ = u'-';
+  for (int i = 0; i < 8; ++i) {
+    if (i == 2) *out++ = u'-';
+    out = PutHex(out, id.Data4[i], 2);
+  }
+  *out++ = u'}';
+  *out = 0;
+  assert(out == result.text + GuidText::kLength);
+  return result;
+}
+
+uint32_t ParseGuidText(std::u16string_view text, GUID* destination) {
+  constexpr size_t kMinimumLength = 36;
+  constexpr size_t kLastFieldStart = 19;
+  if (text.size() < kMinimumLength) return kInvalidGuidText;
+  ScanLeadingFields(text, destination);
+  size_t filled = 0;
+  for (size_t at = kLastFieldStart; at < text.size() && filled < 8;) {
+    if (text[at] == u'-') {
+      ++at;
+      continue;
+    }
+    size_t pairEnd = at + 2 <= text.size() ? at + 2 : text.size();
+    std::u16string_view pair = text.substr(at, pairEnd - at);
+    size_t scanned = 0;
+    uint32_t value = 0;
+    destination->Data4[filled++] =
+        ScanHex(pair, &scanned, &value) ? static_cast<uint8_t>(value) : 0;
+    at += 2;
+  }
+  return 0;
+}
+
+}  // namespace kivo

@@ -1,0 +1,450 @@
+// Registry: the device's registry semantics over the SQLite file.
+#include "Platform/Registry.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Platform/RegistryDatabase.h"
+#include "Platform/RegistryLocation.h"
+
+namespace kivo::platform {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Length of `text` up to `limit + 1`, so that a longer text is seen.
+size_t BoundedLength(const char16_t* text, size_t limit) {
+  size_t length = 0;
+  if (text != nullptr) {
+    while (length <= limit && text[length] != 0) ++length;
+  }
+  return length;
+}
+
+// Names compare without case: Latin, Greek and Cyrillic letters fold to
+// their capitals.
+char16_t FoldCase(char16_t c) {
+  if (c < 0x80) return c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char16_t(c - 0x20);
+  if (c == 0xFF) return 0x178;
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return char16_t(c & ~1u);
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) {
+    return (c & 1u) != 0 ? c : char16_t(c - 1);
+  }
+  if (c >= 0x3B1 && c <= 0x3C9) return c == 0x3C2 ? char16_t(0x3A3) : char16_t(c - 0x20);
+  if (c >= 0x430 && c <= 0x44F) return char16_t(c - 0x20);
+  if (c >= 0x450 && c <= 0x45F) return char16_t(c - 0x50);
+  return c;
+}
+
+std::span<const uint8_t> AsBytes(std::u16string_view name) {
+  return {reinterpret_cast<const uint8_t*>(name.data()), name.size() * sizeof(char16_t)};
+}
+
+// Big-endian, so that the stored bytes sort as the folded characters do.
+Bytes Folded(std::u16string_view name) {
+  Bytes folded;
+  folded.reserve(name.size() * 2);
+  for (char16_t c : name) {
+    char16_t upper = FoldCase(c);
+    folded.push_back(static_cast<uint8_t>(upper >> 8));
+    folded.push_back(static_cast<uint8_t>(upper & 0xFF));
+  }
+  return folded;
+}
+
+// A stored name back as text, copied into `destination` of `*length`
+// characters (NUL included) with the device's rules.
+RegistryStatus CopyName(std::span<const uint8_t> stored, char16_t* destination, uint32_t* length) {
+  if (destination == nullptr || length == nullptr) return kRegInvalidParameter;
+  size_t characters = stored.size() / sizeof(char16_t);
+  if (characters + 1 > *length) return kRegMoreData;
+  if (characters != 0) std::memcpy(destination, stored.data(), characters * sizeof(char16_t));
+  destination[characters] = 0;
+  *length = static_cast<uint32_t>(characters);
+  return kRegSuccess;
+}
+
+RegistryStatus CopyData(uint32_t storedType, std::span<const uint8_t> stored, uint32_t* type,
+                        void* data, uint32_t* size) {
+  if (data != nullptr && size == nullptr) return kRegInvalidParameter;
+  if (type != nullptr) *type = storedType;
+  if (size == nullptr) return kRegSuccess;
+  uint32_t capacity = *size;
+  *size = static_cast<uint32_t>(stored.size());
+  if (data == nullptr) return kRegSuccess;
+  if (stored.size() > capacity) return kRegMoreData;
+  if (!stored.empty()) std::memcpy(data, stored.data(), stored.size());
+  return kRegSuccess;
+}
+
+// The levels of a subkey name. A leading backslash or an empty level in
+// the middle is a bad path; one trailing backslash is ignored.
+RegistryStatus SplitSubkey(const char16_t* subkey, std::vector<std::u16string_view>* levels) {
+  if (subkey == nullptr) return kRegSuccess;
+  std::u16string_view rest(subkey);
+  if (!rest.empty() && rest.back() == u'\\') rest.remove_suffix(1);
+  if (rest.empty()) return kRegSuccess;
+  for (;;) {
+    size_t separator = rest.find(u'\\');
+    std::u16string_view level = rest.substr(0, separator);
+    if (level.empty()) return kRegBadPathName;
+    if (level.size() > kMaxKeyNameLength) return kRegInvalidParameter;
+    levels->push_back(level);
+    if (separator == std::u16string_view::npos) return kRegSuccess;
+    rest.remove_prefix(separator + 1);
+  }
+}
+
+struct OpenKeyRecord {
+  int64_t id;
+  uint64_t generation;  // of the connection the handle was opened on
+};
+
+class SqliteRegistry final : public Registry {
+ public:
+  RegistryStatus CreateKey(RegistryKey parent, const char16_t* subkey, uint32_t,
+                           RegistryKey* result) override {
+    return Guarded([&] { return OpenOrCreate(parent, subkey, true, result); });
+  }
+
+  RegistryStatus OpenKey(RegistryKey parent, const char16_t* subkey, uint32_t,
+                         RegistryKey* result) override {
+    return Guarded([&] { return OpenOrCreate(parent, subkey, false, result); });
+  }
+
+  RegistryStatus CloseKey(RegistryKey key) override {
+    return Guarded([&] {
+      if (key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER) return kRegSuccess;
+      return handles_.erase(static_cast<uint64_t>(key)) != 0 ? kRegSuccess : kRegInvalidHandle;
+    });
+  }
+
+  RegistryStatus SetValue(RegistryKey key, const char16_t* name, uint32_t type, const void* data,
+                          uint32_t size) override {
+    return Guarded([&] {
+      size_t nameLength = BoundedLength(name, kMaxValueNameLength);
+      if (nameLength > kMaxValueNameLength || size > kMaxValueDataSize ||
+          (data == nullptr && size != 0)) {
+        return kRegInvalidParameter;
+      }
+      int64_t id = 0;
+      RegistryStatus status = Resolve(key, &id);
+      if (status != kRegSuccess) return status;
+      std::u16string_view valueName(name != nullptr ? name : u"", nameLength);
+      std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data), size);
+      return InWriteTransaction([&] {
+        RegistryStatus alive = CheckAlive(id);
+        if (alive != kRegSuccess) return alive;
+        RegistryStatement upsert(database_->Prepared(RegistryQuery::kUpsertValue));
+        upsert.Bind(1, id).Bind(2, AsBytes(valueName)).Bind(3, Folded(valueName));
+        upsert.Bind(4, int64_t{type}).Bind(5, bytes);
+        return RegistryDatabase::StatusOf(upsert.Step());
+      });
+    });
+  }
+
+  RegistryStatus QueryValue(RegistryKey key, const char16_t* name, uint32_t* type, void* data,
+                            uint32_t* size) override {
+    return Guarded([&] {
+      int64_t id = 0;
+      std::u16string_view valueName;
+      RegistryStatus status = ResolveValue(key, name, &id, &valueName);
+      if (status != kRegSuccess) return status;
+      Bytes folded = Folded(valueName);
+      RegistryStatement find(database_->Prepared(RegistryQuery::kFindValue));
+      find.Bind(1, id).Bind(2, folded);
+      int step = find.Step();
+      if (step == SQLITE_ROW) {
+        return CopyData(static_cast<uint32_t>(find.Integer(0)), find.Blob(1), type, data, size);
+      }
+      return step == SQLITE_DONE ? MissingIn(id, kRegNotFound) : RegistryDatabase::StatusOf(step);
+    });
+  }
+
+  RegistryStatus DeleteValue(RegistryKey key, const char16_t* name) override {
+    return Guarded([&] {
+      int64_t id = 0;
+      std::u16string_view valueName;
+      RegistryStatus status = ResolveValue(key, name, &id, &valueName);
+      if (status != kRegSuccess) return status;
+      return InWriteTransaction([&] {
+        RegistryStatement erase(database_->Prepared(RegistryQuery::kDeleteValue));
+        erase.Bind(1, id).Bind(2, Folded(valueName));
+        int step = erase.Step();
+        if (step != SQLITE_DONE) return RegistryDatabase::StatusOf(step);
+        return database_->Changes() != 0 ? kRegSuccess : MissingIn(id, kRegNotFound);
+      });
+    });
+  }
+
+  RegistryStatus QueryInfoKey(RegistryKey key, uint32_t* subkeyCount,
+                              uint32_t* valueCount) override {
+    return Guarded([&] {
+      int64_t id = 0;
+      RegistryStatus status = Resolve(key, &id);
+      if (status == kRegSuccess) status = CheckAlive(id);
+      if (status == kRegSuccess && subkeyCount != nullptr) {
+        status = Count(RegistryQuery::kCountChildren, id, subkeyCount);
+      }
+      if (status == kRegSuccess && valueCount != nullptr) {
+        status = Count(RegistryQuery::kCountValues, id, valueCount);
+      }
+      return status;
+    });
+  }
+
+  RegistryStatus EnumKey(RegistryKey key, uint32_t index, char16_t* name,
+                         uint32_t* length) override {
+    return Guarded([&] {
+      return AtIndex(key, index, RegistryQuery::kChildAt, [&](RegistryStatement& child) {
+        return CopyName(child.Blob(0), name, length);
+      });
+    });
+  }
+
+  RegistryStatus EnumValue(RegistryKey key, uint32_t index, char16_t* name, uint32_t* nameLength,
+                           uint32_t* type, void* data, uint32_t* size) override {
+    return Guarded([&] {
+      return AtIndex(key, index, RegistryQuery::kValueAt, [&](RegistryStatement& value) {
+        RegistryStatus status = CopyName(value.Blob(0), name, nameLength);
+        if (status != kRegSuccess) return status;
+        return CopyData(static_cast<uint32_t>(value.Integer(1)), value.Blob(2), type, data, size);
+      });
+    });
+  }
+
+  RegistryStatus DeleteKey(RegistryKey key, const char16_t* subkey) override {
+    return Guarded([&] {
+      int64_t id = 0;
+      std::vector<std::u16string_view> levels;
+      RegistryStatus status = Resolve(key, &id);
+      if (status == kRegSuccess) status = SplitSubkey(subkey, &levels);
+      if (status != kRegSuccess) return status;
+      // A root cannot go; an open key may delete itself.
+      if (levels.empty() && (id == kLocalMachineId || id == kCurrentUserId)) {
+        return kRegInvalidParameter;
+      }
+      return InWriteTransaction([&] {
+        int64_t target = id;
+        RegistryStatus found = levels.empty() ? CheckAlive(id) : Walk(id, levels, false, &target);
+        if (found != kRegSuccess) return found;
+        for (RegistryQuery query :
+             {RegistryQuery::kDeleteTreeValues, RegistryQuery::kDeleteTreeKeys}) {
+          RegistryStatement erase(database_->Prepared(query));
+          erase.Bind(1, target);
+          int step = erase.Step();
+          if (step != SQLITE_DONE) return RegistryDatabase::StatusOf(step);
+        }
+        return kRegSuccess;
+      });
+    });
+  }
+
+  RegistryStatus FlushKey(RegistryKey key) override {
+    return Guarded([&] {
+      int64_t id = 0;
+      RegistryStatus status = Resolve(key, &id);
+      return status == kRegSuccess ? database_->Checkpoint() : status;
+    });
+  }
+
+  RegistryStatus Atomically(const std::function<RegistryStatus()>& work) override {
+    return Guarded([&] { return InWriteTransaction(work); });
+  }
+
+ private:
+  // One operation at a time per process; out of memory is a result.
+  template <class Operation>
+  RegistryStatus Guarded(const Operation& operation) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    try {
+      RegistryStatus status = Connect();
+      return status == kRegSuccess ? operation() : status;
+    } catch (const std::bad_alloc&) {
+      if (database_ != nullptr) {
+        while (database_->InWrite()) database_->EndWrite(false);
+      }
+      return kRegOutOfMemory;
+    }
+  }
+
+  // `work` inside a write transaction (or a savepoint of the caller's):
+  // committed when it succeeds, rolled back otherwise.
+  template <class Work>
+  RegistryStatus InWriteTransaction(const Work& work) {
+    RegistryStatus status = database_->BeginWrite();
+    if (status != kRegSuccess) return status;
+    status = work();
+    RegistryStatus end = database_->EndWrite(status == kRegSuccess);
+    return status != kRegSuccess ? status : end;
+  }
+
+  // The connection to the file that the environment names now. A fork or
+  // a new file drops the connection and with it every open handle.
+  RegistryStatus Connect() {
+    pid_t process = getpid();
+    if (database_ != nullptr && owner_ != process) {
+      database_->Abandon();
+      Disconnect();
+    }
+    std::string path = RegistryFilePath();
+    if (path.empty()) return kRegIoFailed;
+    if (database_ != nullptr) {
+      if (path == path_ || database_->InWrite()) return kRegSuccess;
+      Disconnect();
+    }
+    if (!CreateParentFolders(path)) return kRegIoFailed;
+    RegistryStatus status = RegistryDatabase::Open(path, &database_);
+    if (status != kRegSuccess) return status;
+    path_ = std::move(path);
+    owner_ = process;
+    return kRegSuccess;
+  }
+
+  void Disconnect() {
+    database_.reset();
+    handles_.clear();
+    ++generation_;
+  }
+
+  RegistryStatus Resolve(RegistryKey key, int64_t* id) {
+    if (key == HKEY_LOCAL_MACHINE) {
+      *id = kLocalMachineId;
+      return kRegSuccess;
+    }
+    if (key == HKEY_CURRENT_USER) {
+      *id = kCurrentUserId;
+      return kRegSuccess;
+    }
+    auto found = handles_.find(static_cast<uint64_t>(key));
+    if (found == handles_.end() || found->second.generation != generation_) {
+      return kRegInvalidHandle;
+    }
+    *id = found->second.id;
+    return kRegSuccess;
+  }
+
+  RegistryStatus ResolveValue(RegistryKey key, const char16_t* name, int64_t* id,
+                              std::u16string_view* valueName) {
+    size_t length = BoundedLength(name, kMaxValueNameLength);
+    if (length > kMaxValueNameLength) return kRegInvalidParameter;
+    *valueName = std::u16string_view(name != nullptr ? name : u"", length);
+    return Resolve(key, id);
+  }
+
+  // kRegKeyDeleted when an open key was deleted meanwhile.
+  RegistryStatus CheckAlive(int64_t id) {
+    if (id == kLocalMachineId || id == kCurrentUserId) return kRegSuccess;
+    RegistryStatement exists(database_->Prepared(RegistryQuery::kKeyExists));
+    exists.Bind(1, id);
+    int step = exists.Step();
+    if (step == SQLITE_ROW) return kRegSuccess;
+    return step == SQLITE_DONE ? kRegKeyDeleted : RegistryDatabase::StatusOf(step);
+  }
+
+  // What a lookup that found nothing in key `id` reports.
+  RegistryStatus MissingIn(int64_t id, RegistryStatus missing) {
+    RegistryStatus alive = CheckAlive(id);
+    return alive == kRegSuccess ? missing : alive;
+  }
+
+  // Runs `query` for the subkey or value at `index` of `key` and hands its
+  // row to `onRow`; kRegNoMoreItems past the last one.
+  template <class OnRow>
+  RegistryStatus AtIndex(RegistryKey key, uint32_t index, RegistryQuery query, const OnRow& onRow) {
+    int64_t id = 0;
+    RegistryStatus status = Resolve(key, &id);
+    if (status != kRegSuccess) return status;
+    RegistryStatement row(database_->Prepared(query));
+    row.Bind(1, id).Bind(2, int64_t{index});
+    int step = row.Step();
+    if (step == SQLITE_ROW) return onRow(row);
+    return step == SQLITE_DONE ? MissingIn(id, kRegNoMoreItems) : RegistryDatabase::StatusOf(step);
+  }
+
+  RegistryStatus Count(RegistryQuery query, int64_t id, uint32_t* count) {
+    RegistryStatement counting(database_->Prepared(query));
+    counting.Bind(1, id);
+    int step = counting.Step();
+    if (step != SQLITE_ROW) return RegistryDatabase::StatusOf(step);
+    *count = static_cast<uint32_t>(counting.Integer(0));
+    return kRegSuccess;
+  }
+
+  // Follows `levels` down from `id`, creating missing levels when asked.
+  RegistryStatus Walk(int64_t id, const std::vector<std::u16string_view>& levels, bool create,
+                      int64_t* result) {
+    for (std::u16string_view level : levels) {
+      Bytes folded = Folded(level);
+      RegistryStatement find(database_->Prepared(RegistryQuery::kFindChild));
+      find.Bind(1, id).Bind(2, folded);
+      int step = find.Step();
+      if (step == SQLITE_ROW) {
+        id = find.Integer(0);
+        continue;
+      }
+      if (step != SQLITE_DONE) return RegistryDatabase::StatusOf(step);
+      if (!create) return kRegNotFound;
+      RegistryStatement insert(database_->Prepared(RegistryQuery::kInsertChild));
+      insert.Bind(1, id).Bind(2, AsBytes(level)).Bind(3, folded);
+      step = insert.Step();
+      if (step != SQLITE_DONE) return RegistryDatabase::StatusOf(step);
+      id = database_->LastInsertId();
+    }
+    *result = id;
+    return kRegSuccess;
+  }
+
+  RegistryStatus OpenOrCreate(RegistryKey parent, const char16_t* subkey, bool create,
+                              RegistryKey* result) {
+    if (result == nullptr) return kRegInvalidParameter;
+    *result = kNoKey;
+    int64_t id = 0;
+    std::vector<std::u16string_view> levels;
+    RegistryStatus status = Resolve(parent, &id);
+    if (status == kRegSuccess) status = SplitSubkey(subkey, &levels);
+    if (status != kRegSuccess) return status;
+    int64_t target = id;
+    // Most keys exist already: look first without taking the write lock.
+    status = levels.empty() ? CheckAlive(id) : Walk(id, levels, false, &target);
+    if (status == kRegNotFound && create) {
+      status = InWriteTransaction([&] {
+        RegistryStatus alive = CheckAlive(id);
+        return alive == kRegSuccess ? Walk(id, levels, true, &target) : alive;
+      });
+    }
+    if (status != kRegSuccess) return status;
+    uint64_t handle = nextHandle_++;
+    handles_.emplace(handle, OpenKeyRecord{target, generation_});
+    *result = RegistryKey{handle};
+    return kRegSuccess;
+  }
+
+  std::recursive_mutex mutex_;
+  std::unique_ptr<RegistryDatabase> database_;
+  std::string path_;
+  pid_t owner_ = 0;
+  uint64_t generation_ = 0;
+  std::unordered_map<uint64_t, OpenKeyRecord> handles_;
+  // Above every root value, so a handle never looks like a root.
+  uint64_t nextHandle_ = uint64_t{1} << 32;
+};
+
+}  // namespace
+
+template <>
+Registry& Seam<Registry>::Default() {
+  static SqliteRegistry instance;
+  return instance;
+}
+
+}  // namespace kivo::platform

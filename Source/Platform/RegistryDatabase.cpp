@@ -1,0 +1,219 @@
+// RegistryDatabase: opening the file, the schema, prepared statements, transactions.
+#include "Platform/RegistryDatabase.h"
+
+namespace kivo::platform {
+namespace {
+
+// "Kivo" in the file header's application id; user_version is the schema.
+constexpr int64_t kApplicationId = 0x4B69766F;
+constexpr int64_t kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 10000;
+
+// Names are kept as given (UTF-16LE) beside a case-folded form (UTF-16BE,
+// so that byte order is character order) through which they are found.
+// Values keep the order they were first written in (their id).
+constexpr const char* kSchema =
+    "CREATE TABLE registry_keys("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " parent INTEGER NOT NULL,"
+    " name BLOB NOT NULL,"
+    " folded BLOB NOT NULL,"
+    " UNIQUE (parent, folded));"
+    "CREATE TABLE registry_values("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " key INTEGER NOT NULL,"
+    " name BLOB NOT NULL,"
+    " folded BLOB NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " data BLOB NOT NULL,"
+    " UNIQUE (key, folded));"
+    "INSERT INTO registry_keys(id, parent, name, folded) VALUES (1, 0, X'', X'01'), (2, 0, X'', "
+    "X'02');"
+    "PRAGMA application_id = 1265202799;"
+    "PRAGMA user_version = 1;";
+
+#define KIVO_KEY_TREE                                            \
+  "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id " \
+  "FROM registry_keys k JOIN tree t ON k.parent = t.id) "
+
+constexpr const char* kQueryText[] = {
+    "SELECT id FROM registry_keys WHERE parent = ?1 AND folded = ?2",
+    "INSERT INTO registry_keys(parent, name, folded) VALUES (?1, ?2, ?3)",
+    "SELECT 1 FROM registry_keys WHERE id = ?1",
+    "SELECT name FROM registry_keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2",
+    "SELECT count(*) FROM registry_keys WHERE parent = ?1",
+    "SELECT count(*) FROM registry_values WHERE key = ?1",
+    "SELECT type, data FROM registry_values WHERE key = ?1 AND folded = ?2",
+    "INSERT INTO registry_values(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
+    "ON CONFLICT (key, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
+    "DELETE FROM registry_values WHERE key = ?1 AND folded = ?2",
+    "SELECT name, type, data FROM registry_values WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2",
+    KIVO_KEY_TREE "DELETE FROM registry_values WHERE key IN tree",
+    KIVO_KEY_TREE "DELETE FROM registry_keys WHERE id IN tree",
+};
+static_assert(std::size(kQueryText) == static_cast<size_t>(RegistryQuery::kCount));
+#undef KIVO_KEY_TREE
+
+// A non-null pointer for empty blobs: a null one would bind SQL NULL.
+constexpr uint8_t kNoBytes[1] = {0};
+
+}  // namespace
+
+RegistryStatement& RegistryStatement::Bind(int index, int64_t value) {
+  sqlite3_bind_int64(statement_, index, value);
+  return *this;
+}
+
+RegistryStatement& RegistryStatement::Bind(int index, std::span<const uint8_t> bytes) {
+  const void* data = bytes.empty() ? kNoBytes : bytes.data();
+  sqlite3_bind_blob64(statement_, index, data, bytes.size(), SQLITE_TRANSIENT);
+  return *this;
+}
+
+std::span<const uint8_t> RegistryStatement::Blob(int column) {
+  const void* data = sqlite3_column_blob(statement_, column);
+  int size = sqlite3_column_bytes(statement_, column);
+  if (data == nullptr || size <= 0) return {};
+  return {static_cast<const uint8_t*>(data), static_cast<size_t>(size)};
+}
+
+RegistryStatus RegistryDatabase::StatusOf(int sqliteResult) {
+  switch (sqliteResult & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return kRegSuccess;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return kRegBusy;
+    case SQLITE_NOMEM:
+      return kRegOutOfMemory;
+    case SQLITE_CORRUPT:
+      return kRegCorrupt;
+    case SQLITE_NOTADB:
+      return kRegBadDatabase;
+    case SQLITE_TOOBIG:
+      return kRegInvalidParameter;
+    default:
+      return kRegIoFailed;
+  }
+}
+
+RegistryStatus RegistryDatabase::Open(const std::string& path,
+                                      std::unique_ptr<RegistryDatabase>* out) {
+  sqlite3* db = nullptr;
+  int result = sqlite3_open_v2(
+      path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (result != SQLITE_OK) {
+    sqlite3_close(db);
+    return result == SQLITE_NOMEM ? kRegOutOfMemory : kRegIoFailed;
+  }
+  std::unique_ptr<RegistryDatabase> database(new RegistryDatabase(db));
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  RegistryStatus status = database->PrepareSchema();
+  if (status != kRegSuccess) return status;
+  *out = std::move(database);
+  return kRegSuccess;
+}
+
+RegistryDatabase::~RegistryDatabase() {
+  if (db_ == nullptr) return;
+  for (sqlite3_stmt* statement : statements_) sqlite3_finalize(statement);
+  sqlite3_close(db_);
+}
+
+void RegistryDatabase::Abandon() {
+  statements_.fill(nullptr);
+  db_ = nullptr;
+}
+
+RegistryStatus RegistryDatabase::Execute(const char* sql) {
+  return StatusOf(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
+}
+
+RegistryStatus RegistryDatabase::CheckedIntegerPragma(const char* sql, int64_t* value) {
+  sqlite3_stmt* statement = nullptr;
+  int result = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+  if (result == SQLITE_OK) {
+    result = sqlite3_step(statement);
+    *value = result == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+  }
+  sqlite3_finalize(statement);
+  return StatusOf(result);
+}
+
+// A registry carries our application id and schema version. A file
+// without any tables is new and gets the schema; anything else is some
+// other database and is left untouched.
+RegistryStatus RegistryDatabase::PrepareSchema() {
+  for (bool creating = false;; creating = true) {
+    int64_t applicationId = 0, version = 0, tables = 0;
+    RegistryStatus status = CheckedIntegerPragma("PRAGMA application_id", &applicationId);
+    if (status == kRegSuccess) status = CheckedIntegerPragma("PRAGMA user_version", &version);
+    if (status == kRegSuccess) {
+      status = CheckedIntegerPragma("SELECT count(*) FROM sqlite_schema", &tables);
+    }
+    if (status != kRegSuccess) {
+      if (creating) EndWrite(false);
+      return status;
+    }
+    if (applicationId == kApplicationId && version == kSchemaVersion) {
+      if (creating) return EndWrite(true);
+      if (Execute("PRAGMA journal_mode = WAL") != kRegSuccess) {
+        // Another process may hold the file; the rollback journal is
+        // just as atomic, only less concurrent.
+      }
+      return Execute("PRAGMA synchronous = NORMAL");
+    }
+    if (applicationId != 0 || tables != 0) {
+      if (creating) EndWrite(false);
+      return kRegBadDatabase;
+    }
+    if (creating) {
+      status = Execute(kSchema);
+      if (status != kRegSuccess) {
+        EndWrite(false);
+        return status;
+      }
+      return EndWrite(true) == kRegSuccess ? Execute("PRAGMA journal_mode = WAL") : kRegIoFailed;
+    }
+    // New file: look again under the write lock, since another process
+    // may be creating it at the same time.
+    status = BeginWrite();
+    if (status != kRegSuccess) return status;
+  }
+}
+
+sqlite3_stmt* RegistryDatabase::Prepared(RegistryQuery query) {
+  sqlite3_stmt*& slot = statements_[static_cast<size_t>(query)];
+  if (slot == nullptr) {
+    sqlite3_prepare_v3(db_, kQueryText[static_cast<size_t>(query)], -1, SQLITE_PREPARE_PERSISTENT,
+                       &slot, nullptr);
+  }
+  return slot;
+}
+
+RegistryStatus RegistryDatabase::BeginWrite() {
+  RegistryStatus status = Execute(writeDepth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT nested");
+  if (status == kRegSuccess) ++writeDepth_;
+  return status;
+}
+
+RegistryStatus RegistryDatabase::EndWrite(bool commit) {
+  if (writeDepth_ == 0) return kRegSuccess;
+  --writeDepth_;
+  if (writeDepth_ > 0) {
+    if (!commit) Execute("ROLLBACK TO nested");
+    return Execute("RELEASE nested");
+  }
+  RegistryStatus status = commit ? Execute("COMMIT") : kRegSuccess;
+  if (!commit || status != kRegSuccess) Execute("ROLLBACK");
+  return status;
+}
+
+RegistryStatus RegistryDatabase::Checkpoint() {
+  int result = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+  return StatusOf(result);
+}
+
+}  // namespace kivo::platform

@@ -1,0 +1,101 @@
+// RegistryDatabase: the SQLite file behind the registry (schema, statements, transactions).
+#pragma once
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "Platform/Registry.h"
+
+namespace kivo::platform {
+
+// Key ids of the two roots, fixed by the schema.
+inline constexpr int64_t kLocalMachineId = 1;
+inline constexpr int64_t kCurrentUserId = 2;
+
+// The statements the registry runs; each is prepared once per connection.
+enum class RegistryQuery : size_t {
+  kFindChild,         // (parent, folded) -> id
+  kInsertChild,       // (parent, name, folded)
+  kKeyExists,         // (id) -> 1
+  kChildAt,           // (parent, offset) -> name, in folded order
+  kCountChildren,     // (parent) -> count
+  kCountValues,       // (key) -> count
+  kFindValue,         // (key, folded) -> type, data
+  kUpsertValue,       // (key, name, folded, type, data)
+  kDeleteValue,       // (key, folded)
+  kValueAt,           // (key, offset) -> name, type, data, in writing order
+  kDeleteTreeValues,  // (id): the values of the key and all below it
+  kDeleteTreeKeys,    // (id): the key and all below it
+  kCount,
+};
+
+// One use of a prepared statement; reset when the scope ends.
+class RegistryStatement {
+ public:
+  explicit RegistryStatement(sqlite3_stmt* statement) : statement_(statement) {}
+  ~RegistryStatement() { sqlite3_reset(statement_); }
+  RegistryStatement(const RegistryStatement&) = delete;
+  RegistryStatement& operator=(const RegistryStatement&) = delete;
+
+  RegistryStatement& Bind(int index, int64_t value);
+  // Binds a copy of the bytes as a blob; an empty span binds the empty
+  // blob, not NULL.
+  RegistryStatement& Bind(int index, std::span<const uint8_t> bytes);
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  [[nodiscard]] int Step() { return sqlite3_step(statement_); }
+  [[nodiscard]] int64_t Integer(int column) { return sqlite3_column_int64(statement_, column); }
+  [[nodiscard]] std::span<const uint8_t> Blob(int column);
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+class RegistryDatabase {
+ public:
+  // Opens the registry file, creating it and its schema when it is new.
+  // A file that is not a registry, or of a newer schema, is refused.
+  static RegistryStatus Open(const std::string& path, std::unique_ptr<RegistryDatabase>* out);
+  ~RegistryDatabase();
+  RegistryDatabase(const RegistryDatabase&) = delete;
+  RegistryDatabase& operator=(const RegistryDatabase&) = delete;
+
+  // A connection inherited through fork belongs to the parent: forget it
+  // without closing, since closing would disturb the parent's locks.
+  void Abandon();
+
+  // Null when the statement cannot be prepared (the file went bad).
+  [[nodiscard]] sqlite3_stmt* Prepared(RegistryQuery query);
+  [[nodiscard]] int64_t LastInsertId() { return sqlite3_last_insert_rowid(db_); }
+  [[nodiscard]] int Changes() { return sqlite3_changes(db_); }
+
+  // A write transaction; nested ones become savepoints of the outer one.
+  // BeginWrite takes the write lock at once (waiting up to the busy
+  // timeout), so a transaction never fails half way for a lock.
+  RegistryStatus BeginWrite();
+  RegistryStatus EndWrite(bool commit);
+  [[nodiscard]] bool InWrite() const { return writeDepth_ > 0; }
+
+  // Checkpoints the log into the main file, syncing both.
+  RegistryStatus Checkpoint();
+
+  // The registry status for an SQLite result code.
+  [[nodiscard]] static RegistryStatus StatusOf(int sqliteResult);
+
+ private:
+  explicit RegistryDatabase(sqlite3* db) : db_(db) {}
+  RegistryStatus Execute(const char* sql);
+  RegistryStatus PrepareSchema();
+  RegistryStatus CheckedIntegerPragma(const char* sql, int64_t* value);
+
+  sqlite3* db_;
+  std::array<sqlite3_stmt*, static_cast<size_t>(RegistryQuery::kCount)> statements_{};
+  int writeDepth_ = 0;
+};
+
+}  // namespace kivo::platform

@@ -1,0 +1,177 @@
+// The host through GetHost: one per process while referenced, its block, its interfaces.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "HostTestSupport.h"
+#include "TestEnvironment.h"
+
+namespace kivo::test {
+namespace {
+
+// Opens the block "/<pid in hex>" of the process and reads the address it
+// holds. False when there is no such block.
+bool ReadPublishedHost(void** address, pid_t process = getpid()) {
+  char name[16];
+  std::snprintf(name, sizeof name, "/%x", static_cast<unsigned>(process));
+  int handle = shm_open(name, O_RDONLY, 0);
+  if (handle < 0) return false;
+  void* view = mmap(nullptr, sizeof(void*), PROT_READ, MAP_SHARED, handle, 0);
+  close(handle);
+  if (view == MAP_FAILED) return false;
+  *address = *static_cast<void* const*>(view);
+  munmap(view, sizeof(void*));
+  return true;
+}
+
+class HostLifetime : public ::testing::Test {
+ protected:
+  TempRegistry registry;
+};
+
+TEST_F(HostLifetime, FreshHostHasOneReferenceAndEveryCallerGetsIt) {
+  IHost* first = nullptr;
+  IHost* second = nullptr;
+  ASSERT_EQ(GetHost(&first), S_OK);
+  EXPECT_EQ(RefCount(first), 1u);
+  ASSERT_EQ(GetHost(&second), S_OK);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(RefCount(first), 2u);
+  EXPECT_EQ(second->Release(), 1u);
+  EXPECT_EQ(first->Release(), 0u);
+}
+
+TEST_F(HostLifetime, LastReleaseEndsTheHostAndTheNextGetHostBuildsANewOne) {
+  IHost* host = nullptr;
+  ASSERT_EQ(GetHost(&host), S_OK);
+  IString* text = nullptr;
+  ASSERT_EQ(host->CreateNarrowString("kept by the old host", &text), S_OK);
+  ASSERT_EQ(host->SetError(text, 42, nullptr, nullptr), S_OK);
+  text->Release();
+  EXPECT_EQ(host->Release(), 0u);
+
+  ASSERT_EQ(GetHost(&host), S_OK);
+  uint32_t code = 99;
+  EXPECT_EQ(host->GetError(nullptr, &code, nullptr, nullptr), S_FALSE);
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(RefCount(host), 1u);
+  host->Release();
+}
+
+TEST_F(HostLifetime, BlockNamedByTheProcessHoldsTheHostUntilItEnds) {
+  void* published = nullptr;
+  EXPECT_FALSE(ReadPublishedHost(&published));
+  IHost* host = nullptr;
+  ASSERT_EQ(GetHost(&host), S_OK);
+  ASSERT_TRUE(ReadPublishedHost(&published));
+  EXPECT_EQ(published, static_cast<void*>(host));
+  host->Release();
+  EXPECT_FALSE(ReadPublishedHost(&published)) << "the block outlived its host";
+}
+
+TEST_F(HostLifetime, ProcessExitingWithItsHostReferencedLeavesNoBlock) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    IHost* host = nullptr;
+    std::exit(GetHost(&host) == S_OK ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  void* published = nullptr;
+  EXPECT_FALSE(ReadPublishedHost(&published, child));
+}
+
+TEST_F(HostLifetime, QueryInterfaceAnswersIUnknownAndIHostOnly) {
+  IHost* host = nullptr;
+  ASSERT_EQ(GetHost(&host), S_OK);
+  for (const GUID* iid : {&IID_IUnknown, &IID_IHost}) {
+    void* out = nullptr;
+    ASSERT_EQ(host->QueryInterface(*iid, &out), S_OK);
+    EXPECT_EQ(out, static_cast<void*>(host));
+    EXPECT_EQ(RefCount(host), 2u);
+    host->Release();
+  }
+  for (const GUID* iid : {&IID_IModule, &IID_IString, &IID_IClassFactory}) {
+    void* out = host;
+    EXPECT_EQ(host->QueryInterface(*iid, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+  }
+  EXPECT_EQ(host->QueryInterface(IID_IHost, nullptr), E_POINTER);
+  EXPECT_EQ(RefCount(host), 1u);
+  host->Release();
+}
+
+TEST_F(HostLifetime, ReservedSlotDoesNothing) {
+  IHost* host = nullptr;
+  ASSERT_EQ(GetHost(&host), S_OK);
+  // Slot 43 sits past IHost's table; a client reaches it by number.
+  using Reserved = HRESULT (*)(IHost*, uint32_t, uint32_t);
+  auto slots = *reinterpret_cast<Reserved* const*>(host);
+  EXPECT_EQ(slots[43](host, 1, 2), S_OK);
+  host->Release();
+}
+
+TEST_F(HostLifetime, SimultaneousFirstCallsShareOneHost) {
+  constexpr int kThreads = 8;
+  std::atomic<bool> go{false};
+  std::vector<IHost*> hosts(kThreads, nullptr);
+  std::vector<HRESULT> results(kThreads, E_FAIL);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      while (!go.load()) std::this_thread::yield();
+      results[i] = GetHost(&hosts[i]);
+    });
+  }
+  go = true;
+  for (std::thread& thread : threads) thread.join();
+  for (int i = 0; i < kThreads; ++i) {
+    ASSERT_EQ(results[i], S_OK);
+    EXPECT_EQ(hosts[i], hosts[0]);
+  }
+  EXPECT_EQ(RefCount(hosts[0]), static_cast<uint32_t>(kThreads));
+  for (IHost* host : hosts) host->Release();
+  void* published = nullptr;
+  EXPECT_FALSE(ReadPublishedHost(&published));
+}
+
+TEST_F(HostLifetime, AcquireAndReleaseRacingOnSeveralThreadsStaySound) {
+  constexpr int kThreads = 6;
+  constexpr int kRounds = 300;
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < kRounds; ++round) {
+        IHost* host = nullptr;
+        if (GetHost(&host) != S_OK) {
+          ++failures;
+          continue;
+        }
+        uint32_t major = 0;
+        host->GetVersion(&major, nullptr, nullptr, nullptr);
+        if (major != 5) ++failures;
+        host->Release();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+  void* published = nullptr;
+  EXPECT_FALSE(ReadPublishedHost(&published));
+}
+
+}  // namespace
+}  // namespace kivo::test
