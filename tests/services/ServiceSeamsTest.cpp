@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "Platform/Clock.h"
-#include "Platform/Debugger.h"
 #include "Platform/Heap.h"
 #include "Platform/MemoryStatus.h"
-#include "Platform/MessageBox.h"
+#include "RecordingAlerts.h"
 #include "exports/HostAcquisition.h"
 #include "kivo/Kivo.h"
 
@@ -232,27 +231,10 @@ TEST(MemInfo, FiguresAreBytesCappedAt32Bits) {
   }
 }
 
-// Alerts as the message box and the debugger receive them.
-class RecordingAlerts final : public platform::MessageBox, public platform::Debugger {
- public:
-  void Show(const char16_t* text, const char16_t* caption, uint32_t flags) override {
-    shown.push_back(text);
-    captions.push_back(caption);
-    style = flags;
-  }
-  void Output(const char16_t* text) override { output += text; }
-  void Break() override { output += u"<break>"; }
-
-  std::vector<std::u16string> shown, captions;
-  std::u16string output;
-  uint32_t style = 0;
-};
-
 class AlertTest : public HostServicesTest {
  protected:
-  RecordingAlerts alerts;
-  platform::ScopedSeam<platform::MessageBox> boxSeam{alerts};
-  platform::ScopedSeam<platform::Debugger> debuggerSeam{alerts};
+  ScopedRecordingAlerts recorder;
+  RecordingAlerts& alerts = recorder.alerts;
 };
 
 TEST_F(AlertTest, NarrowTextShowsAsItsWideForm) {

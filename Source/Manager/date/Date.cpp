@@ -6,6 +6,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Heap.h"
 #include "date/Calendar.h"
+#include "host/ReferenceHolder.h"
 #include "kivo/Guids.h"
 #include "kivo/HResult.h"
 
@@ -135,9 +136,8 @@ HRESULT CDate::Clone(IDate** out) {
   CDate* copy = New(host, DateFields{year, month, day, hour, minute, second, millisecond});
   if (copy == nullptr) return E_OUTOFMEMORY;
   if (isUniversal == 1) copy->SetUniversalTime(hour, minute, second, millisecond);
-  // `this` may be what *out holds: nothing of it is read after this release.
-  if (*out != nullptr) (*out)->Release();
-  *out = copy;
+  // `this` may be what *out holds: nothing of it is read after this.
+  StoreOwned(out, static_cast<IDate*>(copy));
   return S_OK;
 }
 

@@ -3,6 +3,7 @@
 #include "date/Calendar.h"
 #include "date/Date.h"
 #include "host/Host.h"
+#include "host/ReferenceHolder.h"
 #include "kivo/HResult.h"
 
 namespace kivo {
@@ -21,10 +22,7 @@ bool AreValidFields(const DateFields& fields) {
 HRESULT CreateDateObject(IHost* host, const DateFields& fields, IDate** out) {
   if (out == nullptr) return E_POINTER;
   if (!AreValidFields(fields)) return E_FAIL;
-  if (*out != nullptr) {
-    (*out)->Release();
-    *out = nullptr;
-  }
+  ReleaseHeld(out);
   *out = CDate::New(host, fields);
   return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }

@@ -1,0 +1,37 @@
+// consumer MODULE.dll: uses an installed Kivo: the host, a string, and a module
+// built with the installed kivo_add_module, loaded and asked for its class.
+#include <dlfcn.h>
+
+#include <cstdio>
+
+#include "kivo/ComPtr.h"
+#include "kivo/Exports.h"
+#include "kivo/GuidText.h"
+#include "kivo/StringConvert.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  kivo::Ref<IHost> host;
+  if (FAILED(GetHost(host.Put()))) return 3;
+  uint32_t major = 0, minor = 0, build = 0;
+  if (FAILED(host->GetVersion(&major, &minor, &build, nullptr))) return 4;
+  kivo::Ref<IString> text;
+  if (FAILED(kivo::NewStringFromUtf8(host.Get(), "installed", &text))) return 5;
+
+  void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return 6;
+  auto entry = reinterpret_cast<CreateModuleFunction>(dlsym(library, "_CreateModule"));
+  kivo::Ref<IModule> module;
+  if (entry == nullptr || FAILED(entry(host.Get(), &IID_IModule, module.PutVoid()))) return 7;
+  kivo::Ref<IUnknown> probe;
+  if (FAILED(module->CreateInstance(kivo::Guid("{3D5C9F4E-8A51-4B0E-9C2D-6F1E7A3B5D90}"), nullptr,
+                                    IID_IUnknown, probe.PutVoid()))) {
+    return 8;
+  }
+  probe.Reset();
+  module.Reset();
+  dlclose(library);
+
+  std::printf("Kivo %u.%u.%u %s\n", major, minor, build, kivo::ToUtf8(text.Get()).c_str());
+  return 0;
+}
