@@ -328,7 +328,13 @@ int RunDemo(std::span<char*> args) {
   UseDates(host.Get());
   Trace(host.Get(), summary.Get());
   MissingClass(host.Get());
-  std::printf("\nDone. Look around with `kivo --help`; the README explains each part.\n");
+
+  // Every module marked itself unused when its last object went; this pass
+  // releases and unloads them (the host's end does not).
+  greeter.Reset();
+  const uint32_t stillLoaded = host->FreeUnusedModules();
+  std::printf("\nObjects released; FreeUnusedModules() -> %u modules still loaded.\n", stillLoaded);
+  std::printf("Done. Look around with `kivo --help`; the README explains each part.\n");
   return 0;
 }
 
