@@ -97,6 +97,7 @@ class DemoRegistry {
   [[nodiscard]] const char* origin() const { return origin_; }
   // The demo writes "DebugIP" only into a registry it was given for itself.
   [[nodiscard]] bool ownsFile() const { return ownsFile_; }
+  [[nodiscard]] bool temporary() const { return !temporaryFolder_.empty(); }
 
  private:
   std::string file_;
@@ -355,6 +356,12 @@ int RunDemo(std::span<char*> args) {
   greeter.Reset();
   const uint32_t stillLoaded = host->FreeUnusedModules();
   std::printf("\nObjects released; FreeUnusedModules() -> %u modules still loaded.\n", stillLoaded);
+  if (!registry.temporary()) {
+    std::printf(
+        "What the scan registered: KIVO_REGISTRY='%s' kivo reg export "
+        "'HKEY_LOCAL_MACHINE\\Software\\Zentrova'\n",
+        registry.file().c_str());
+  }
   std::printf("Done. Look around with `kivo --help`; the README explains each part.\n");
   return 0;
 }
