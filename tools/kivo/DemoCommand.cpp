@@ -9,6 +9,7 @@
 #include "Command.h"
 #include "Platform/Environment.h"
 #include "Platform/TemporaryFolder.h"
+#include "RegistrationListing.h"
 #include "Registrations.h"
 #include "ResultName.h"
 #include "adder/Adder.h"
@@ -128,15 +129,6 @@ void Configure(const Options& options, const DemoRegistry& registry) {
               debugIp ? ToUtf8(*debugIp).c_str() : "(not set: tracing stays local)");
 }
 
-// The name a registration gives a module identifier, else the identifier.
-std::string ModuleName(const std::vector<Registration>& modules, const std::u16string& id) {
-  std::u16string bare = id;
-  for (const Registration& module : modules) {
-    if (ParseGuid(module.id) == ParseGuid(bare)) return ToUtf8(module.name);
-  }
-  return ToUtf8(id);
-}
-
 // Scans ROOTDIR and lists what the modules registered. Returns the scan's
 // time in milliseconds.
 uint32_t ScanModules(IHost* host) {
@@ -145,20 +137,7 @@ uint32_t ScanModules(IHost* host) {
   const HRESULT result = RescanModules();
   const uint32_t elapsed = host->GetTicks() - start;
   std::printf("  RescanModules() -> %s\n", ResultText(result).c_str());
-
-  const std::vector<Registration> modules = RegisteredModules();
-  const std::vector<Registration> classes = RegisteredClasses();
-  std::printf("  %zu modules registered:\n", modules.size());
-  for (const Registration& module : modules) {
-    std::printf("    %s  %-16s v%u  %s\n", ToUtf8(module.id).c_str(), ToUtf8(module.name).c_str(),
-                module.version, ToUtf8(module.target).c_str());
-  }
-  std::printf("  %zu classes registered:\n", classes.size());
-  for (const Registration& entry : classes) {
-    std::printf("    %s  %-16s v%u  served by %s\n", ToUtf8(entry.id).c_str(),
-                ToUtf8(entry.name).c_str(), entry.version,
-                ModuleName(modules, entry.target).c_str());
-  }
+  PrintRegistrations("  ");
   return elapsed;
 }
 
