@@ -14,7 +14,7 @@ struct Entry {
   GUID key;
   uintptr_t value;
 };
-constexpr uint16_t kSlotSize = sizeof(uint32_t) + sizeof(Entry);
+constexpr uint16_t kSlotSize = HashTable::SlotSizeOf<Entry>();
 
 GUID Key(uint32_t first, uint8_t last = 0) {
   GUID key{first, 0x1111, 0x2222, {0, 0, 0, 0, 0, 0, 0, last}};
@@ -39,7 +39,7 @@ class HashTableTest : public ::testing::Test {
   // Index of the slot holding `key` (entries follow their state word).
   uint16_t SlotOf(const GUID& key) {
     auto* entry = reinterpret_cast<const uint8_t*>(Find(key));
-    auto* first = static_cast<const uint8_t*>(table->slots) + sizeof(uint32_t);
+    auto* first = static_cast<const uint8_t*>(table->slots) + HashTable::kEntryOffset;
     return static_cast<uint16_t>((entry - first) / kSlotSize);
   }
   std::vector<uintptr_t> Walk() {

@@ -62,7 +62,7 @@ void HashTable::Delete(HashTable* table) {
 }
 
 void HashTable::Init(uint16_t requested, IHasher* ownedHasher, uint16_t slotSize) {
-  assert(slotSize > sizeof(uint32_t) && "a slot is a state word and an entry");
+  assert(slotSize > kEntryOffset && "a slot is a state word and an entry: SlotSizeOf");
   hasher = ownedHasher;
   count = 0;
   capacity = 0;
@@ -83,7 +83,7 @@ uint16_t HashTable::Probe(const void* key, uint16_t slotSize, bool insertMode) {
     uint8_t* slot = SlotAt(slots, i, slotSize);
     switch (StateOf(slot)) {
       case kOccupied:
-        if (hasher->Equals(key, slot + sizeof(uint32_t)) != 0) return i;
+        if (hasher->Equals(key, slot + kEntryOffset) != 0) return i;
         break;
       case kRemoved:
         if (insertMode) return i;
@@ -99,7 +99,7 @@ uint16_t HashTable::Probe(const void* key, uint16_t slotSize, bool insertMode) {
 void* HashTable::Find(const void* key, uint16_t slotSize) {
   uint16_t index = Probe(key, slotSize, false);
   if (index == kNotFound) return nullptr;
-  return SlotAt(slots, index, slotSize) + sizeof(uint32_t);
+  return SlotAt(slots, index, slotSize) + kEntryOffset;
 }
 
 bool HashTable::Insert(const void* entry, uint16_t slotSize) {
@@ -114,7 +114,7 @@ bool HashTable::Store(const void* entry, uint16_t slotSize) {
   uint16_t index = Probe(entry, slotSize, true);
   if (index == kNotFound) return false;
   uint8_t* slot = SlotAt(slots, index, slotSize);
-  std::memcpy(slot + sizeof(uint32_t), entry, slotSize - sizeof(uint32_t));
+  std::memcpy(slot + kEntryOffset, entry, slotSize - kEntryOffset);
   if (StateOf(slot) != kOccupied) {
     SetState(slot, kOccupied);
     ++count;
@@ -141,7 +141,7 @@ bool HashTable::Grow(uint16_t slotSize) {
   count = 0;
   for (uint16_t i = 0; i < oldCapacity; ++i) {
     uint8_t* slot = SlotAt(oldSlots, i, slotSize);
-    if (StateOf(slot) == kOccupied) Store(slot + sizeof(uint32_t), slotSize);
+    if (StateOf(slot) == kOccupied) Store(slot + kEntryOffset, slotSize);
   }
   std::free(oldSlots);
   return true;
@@ -160,7 +160,7 @@ void* HashTable::Next(uint16_t* cursor, uint16_t slotSize) {
     uint8_t* slot = SlotAt(slots, i, slotSize);
     if (StateOf(slot) == kOccupied) {
       *cursor = i;
-      return slot + sizeof(uint32_t);
+      return slot + kEntryOffset;
     }
   }
   *cursor = capacity;

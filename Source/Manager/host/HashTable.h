@@ -24,7 +24,9 @@ struct GuidHasher final : IHasher {
 };
 
 // Each slot is a u32 state word (0 empty, 1 occupied, 2 removed) followed by
-// the entry, key first. Every call takes the slot size.
+// the entry, key first. The state word is padded to kEntryOffset bytes so
+// that an entry holding pointers is aligned. Every call takes the slot size,
+// SlotSizeOf<Entry>().
 struct HashTable {
   IHasher* hasher = nullptr;
   void* slots = nullptr;
@@ -32,6 +34,13 @@ struct HashTable {
   uint16_t capacity = 0;
 
   static constexpr uint16_t kWalkStart = 0xFFFF;
+  static constexpr uint16_t kEntryOffset = 8;
+
+  template <class Entry>
+  static constexpr uint16_t SlotSizeOf() {
+    static_assert(alignof(Entry) <= kEntryOffset, "entries must stay aligned in every slot");
+    return static_cast<uint16_t>(kEntryOffset + sizeof(Entry));
+  }
 
   // A table header on the C heap, initialised; null when out of memory (the
   // hasher is then freed). Delete destroys it and frees the header.

@@ -12,10 +12,14 @@ namespace {
 // such a text is refused rather than cut to its length modulo 65,536.
 constexpr uint32_t kTooLong = 0x10000;
 
-template <class Char>
-uint32_t MeasureText(const Char* text) {
+uint32_t MeasureText(const char* text) { return static_cast<uint32_t>(strnlen(text, kTooLong)); }
+
+// Also tells, in the same walk, whether a character is above 255.
+uint32_t MeasureText(const char16_t* text, bool* needsWide) {
+  char16_t seen = 0;
   uint32_t length = 0;
-  while (length < kTooLong && text[length] != Char{}) ++length;
+  for (; length < kTooLong && text[length] != u'\0'; ++length) seen |= text[length];
+  *needsWide = seen > 0xFF;
   return length;
 }
 
@@ -41,7 +45,8 @@ void CStringFactory::Free(CStringObject* record) {
 CStringObject* CStringFactory::TakeRecord(uint32_t bytes, CHostBase* owner) {
   if (CStringObject* head = freeList; head != nullptr && head->EnsureCapacity(bytes, 0)) {
     freeList = head->nextFree;
-    head->nextFree = nullptr;
+    // The link shared the owner's word; one factory serves one host.
+    head->owner = owner;
     --freeCount;
     return head;
   }
@@ -76,9 +81,14 @@ CStringObject* CStringFactory::CreateFromNarrow(const char* text, uint16_t lengt
 
 CStringObject* CStringFactory::CreateFromWide(const char16_t* text, uint16_t length,
                                               CHostBase* owner) {
-  uint32_t characters = length == CStringObject::kMeasure ? MeasureText(text) : length;
-  if (characters >= kTooLong) return nullptr;
-  bool wide = CStringObject::NeedsWide(text, characters);
+  bool wide;
+  uint32_t characters = length;
+  if (length == CStringObject::kMeasure) {
+    characters = MeasureText(text, &wide);
+    if (characters >= kTooLong) return nullptr;
+  } else {
+    wide = CStringObject::NeedsWide(text, characters);
+  }
   CStringObject* record = TakeRecord(BufferBytes(characters, wide ? 2 : 1), owner);
   if (record == nullptr) return nullptr;
   record->isWide = wide ? 1 : 0;

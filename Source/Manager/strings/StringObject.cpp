@@ -122,11 +122,11 @@ HRESULT CStringObject::Narrow() {
   return S_OK;
 }
 
+// No early exit: the branch-free walk is vectorised and wins on short texts.
 bool CStringObject::NeedsWide(const char16_t* text, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) {
-    if (text[i] > 0xFF) return true;
-  }
-  return false;
+  char16_t seen = 0;
+  for (uint32_t i = 0; i < count; ++i) seen |= text[i];
+  return seen > 0xFF;
 }
 
 bool CStringObject::NeedsWide(const char16_t* text) {

@@ -96,13 +96,15 @@ class CStringObject final : public IString {
   // IString in the process comes from a CStringObject.
   static CStringObject* From(IString* string) { return static_cast<CStringObject*>(string); }
 
-  CHostBase* owner = nullptr;  // no reference: a string reaches its factory here
+  union {
+    CHostBase* owner = nullptr;  // no reference: a string reaches its factory here
+    CStringObject* nextFree;     // link while waiting on the factory's free list
+  };
   uint16_t refCount = 0;
   uint16_t length = 0;
   void* buffer = nullptr;
   uint32_t capacity = 0;
   uint8_t isWide = 0;
-  CStringObject* nextFree = nullptr;  // link while waiting on the factory's free list
 
  private:
   friend class CStringFactory;
