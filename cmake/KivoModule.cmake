@@ -1,11 +1,20 @@
-# kivo_add_module(NAME SOURCES...): builds a module DLL, an ELF shared object
-# named NAME.dll that the discovery scan recognises.
+# kivo_add_module(NAME SOURCES... [LIBS libs...]): builds a module DLL, an ELF
+# shared object named NAME.dll that the discovery scan recognises. Symbols are
+# hidden: export the module's entry with
+#   extern "C" __attribute__((visibility("default"))) HRESULT _CreateModule(...)
+# A module reaches the host through the IHost it is given, so it does not
+# link libKivo.so; add Kivo to LIBS only to call the library's exports.
 function(kivo_add_module name)
-  add_library(${name} MODULE ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll"
                                            CXX_VISIBILITY_PRESET hidden
-                                           C_VISIBILITY_PRESET hidden)
+                                           C_VISIBILITY_PRESET hidden
+                                           VISIBILITY_INLINES_HIDDEN ON)
   if(TARGET Kivo::Headers)
     target_link_libraries(${name} PRIVATE Kivo::Headers)
+  endif()
+  if(ARG_LIBS)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   endif()
 endfunction()

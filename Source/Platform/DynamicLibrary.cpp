@@ -3,16 +3,21 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 
 #include "Platform/BuiltInLibraries.h"
+#include "Platform/LibraryImage.h"
 #include "Platform/TextConversion.h"
 
 namespace kivo::platform {
 namespace {
+
+constexpr unsigned kOutOfMemory = 8;
 
 bool SameNameIgnoringAsciiCase(const char16_t* a, const char16_t* b) {
   for (; *a != 0 && *b != 0; ++a, ++b) {
@@ -36,6 +41,29 @@ bool IsBuiltIn(void* handle) {
   return false;
 }
 
+// The loader keeps the name it was given; an absolute one stays valid when
+// the working directory changes, so the file name of a handle can be stored.
+std::string AbsoluteIfRelative(std::string path) {
+  if (path.empty() || path[0] == '/' || path.find('/') == std::string::npos) return path;
+  char directory[PATH_MAX];
+  if (getcwd(directory, sizeof directory) == nullptr) return path;
+  return std::string(directory) + "/" + path;
+}
+
+// The device's codes: 8 is out of memory. errno values that the device
+// would read as out of memory (ENOEXEC is 8, EFAULT 14) become ELIBBAD.
+unsigned LoadFailureCode(int error, const char* message, const std::string& file) {
+  if (error == ENOMEM) return kOutOfMemory;
+  if (message != nullptr) {
+    // The message starts with the file's name, which may contain anything.
+    const char* reason = message;
+    if (std::strncmp(reason, file.c_str(), file.size()) == 0) reason += file.size();
+    if (std::strstr(reason, std::strerror(ENOMEM)) != nullptr) return kOutOfMemory;
+  }
+  if (error == 0 || error == 8 || error == 14) return ELIBBAD;
+  return static_cast<unsigned>(error);
+}
+
 class PosixDynamicLibrary final : public DynamicLibrary {
  public:
   void* Load(const char16_t* path) override {
@@ -46,14 +74,14 @@ class PosixDynamicLibrary final : public DynamicLibrary {
     if (const BuiltInLibrary* builtIn = FindBuiltIn(path)) {
       return const_cast<BuiltInLibrary*>(builtIn);
     }
-    errno = 0;
-    void* handle = dlopen(Utf16ToUtf8(path).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-      const char* message = dlerror();
-      bool outOfMemory =
-          errno == ENOMEM || (message != nullptr && std::strstr(message, "memory") != nullptr);
-      lastError_ = outOfMemory ? 8u : (errno != 0 ? static_cast<unsigned>(errno) : ENOENT);
+    std::string file = AbsoluteIfRelative(Utf16ToUtf8(path));
+    if (file.find('/') != std::string::npos && !IsWholeLibraryImage(file)) {
+      lastError_ = ELIBBAD;
+      return nullptr;
     }
+    errno = 0;
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) lastError_ = LoadFailureCode(errno, dlerror(), file);
     return handle;
   }
 
@@ -76,10 +104,11 @@ class PosixDynamicLibrary final : public DynamicLibrary {
       return 0;
     }
     std::u16string name = Utf8ToUtf16(map->l_name);
-    size_t length = name.size() < capacity ? name.size() : capacity - 1;
-    std::memcpy(destination, name.data(), length * sizeof(char16_t));
-    destination[length] = 0;
-    return length;
+    // A cut path would name another file: report none instead.
+    if (name.size() >= capacity) return 0;
+    name.copy(destination, name.size());
+    destination[name.size()] = 0;
+    return name.size();
   }
 
   void* HandleOf(const void* address) override {

@@ -2,11 +2,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -16,11 +18,11 @@
 namespace kivo::test {
 namespace {
 
-// Opens the block "/<pid in hex>" and reads the address it holds. False
-// when there is no such block.
-bool ReadPublishedHost(void** address) {
+// Opens the block "/<pid in hex>" of the process and reads the address it
+// holds. False when there is no such block.
+bool ReadPublishedHost(void** address, pid_t process = getpid()) {
   char name[16];
-  std::snprintf(name, sizeof name, "/%x", static_cast<unsigned>(getpid()));
+  std::snprintf(name, sizeof name, "/%x", static_cast<unsigned>(process));
   int handle = shm_open(name, O_RDONLY, 0);
   if (handle < 0) return false;
   void* view = mmap(nullptr, sizeof(void*), PROT_READ, MAP_SHARED, handle, 0);
@@ -74,6 +76,21 @@ TEST_F(HostLifetime, BlockNamedByTheProcessHoldsTheHostUntilItEnds) {
   EXPECT_EQ(published, static_cast<void*>(host));
   host->Release();
   EXPECT_FALSE(ReadPublishedHost(&published)) << "the block outlived its host";
+}
+
+TEST_F(HostLifetime, ProcessExitingWithItsHostReferencedLeavesNoBlock) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    IHost* host = nullptr;
+    std::exit(GetHost(&host) == S_OK ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  void* published = nullptr;
+  EXPECT_FALSE(ReadPublishedHost(&published, child));
 }
 
 TEST_F(HostLifetime, QueryInterfaceAnswersIUnknownAndIHostOnly) {

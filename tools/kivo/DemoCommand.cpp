@@ -1,77 +1,380 @@
-// kivo demo: what the library does so far: a host, its version, a few strings.
+// kivo demo: a guided tour of the library on the example modules: scan,
+// objects by CLSID, strings, dates, tracing and the missing-class alert.
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "Command.h"
-#include "Platform/TextConversion.h"
+#include "Platform/Environment.h"
+#include "Platform/TemporaryFolder.h"
+#include "Registrations.h"
+#include "ResultName.h"
+#include "adder/Adder.h"
+#include "counter/Counter.h"
+#include "greeter/Greeter.h"
+#include "kivo/ComPtr.h"
+#include "kivo/GuidText.h"
 #include "kivo/Kivo.h"
+#include "kivo/StringConvert.h"
 
 namespace kivo::tool {
 namespace {
 
-// The string's characters as UTF-8, and its storage width.
-void ShowString(const char* label, IString* string) {
-  const void* text = nullptr;
+constexpr const char16_t* kRuntimeKey = u"Software\\Zentrova";
+constexpr const char* kDefaultDebugIp = "127.0.0.1";
+
+struct Options {
+  std::optional<std::string> modules;   // the folder "ROOTDIR" is pointed at
+  std::optional<std::string> registry;  // the registry file
+  std::optional<std::string> debugIp;   // the listener address for "DebugIP"
+};
+
+bool ParseOptions(std::span<char*> args, Options* options) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view name = args[i];
+    std::optional<std::string>* target = name == "--modules"    ? &options->modules
+                                         : name == "--registry" ? &options->registry
+                                         : name == "--debug-ip" ? &options->debugIp
+                                                                : nullptr;
+    if (target == nullptr) {
+      std::fprintf(stderr, "kivo demo: unexpected argument '%s' (see kivo demo --help)\n", args[i]);
+      return false;
+    }
+    if (i + 1 == args.size()) {
+      std::fprintf(stderr, "kivo demo: %s needs a value\n", args[i]);
+      return false;
+    }
+    *target = args[++i];
+  }
+  return true;
+}
+
+// Prints a failed step and says whether it succeeded, so that each section
+// goes on as far as the library allows.
+bool Check(const char* what, HRESULT result) {
+  if (SUCCEEDED(result)) return true;
+  std::printf("  %s -> %s\n", what, ResultText(result).c_str());
+  return false;
+}
+
+std::string Quoted(IString* text) { return "\"" + ToUtf8(text) + "\""; }
+
+std::string Width(IString* text) {
+  const void* buffer = nullptr;
   uint8_t isWide = 0;
-  string->GetBuffer(&text, &isWide);
-  uint32_t length = string->GetLength();
-  std::u16string characters(length, u'\0');
-  if (isWide != 0) {
-    characters.assign(static_cast<const char16_t*>(text), length);
-  } else {
-    platform::NarrowToWide(characters.data(), static_cast<const char*>(text), length);
+  if (FAILED(text->GetBuffer(&buffer, &isWide))) return "?";
+  return isWide != 0 ? "16-bit" : "8-bit";
+}
+
+void Heading(const char* title) { std::printf("\n%s\n", title); }
+
+// The registry file the demo works on; a temporary one is removed at the end.
+class DemoRegistry {
+ public:
+  bool Choose(const Options& options) {
+    if (options.registry) {
+      file_ = *options.registry;
+      origin_ = "given with --registry";
+    } else if (auto fromEnvironment = platform::EnvironmentVariable("KIVO_REGISTRY")) {
+      file_ = *fromEnvironment;
+      origin_ = "$KIVO_REGISTRY";
+    } else {
+      temporaryFolder_ = platform::CreateTemporaryFolder("kivo-demo-");
+      if (temporaryFolder_.empty()) return false;
+      file_ = temporaryFolder_ + "/registry.db";
+      origin_ = "a temporary file of the demo's own, removed at the end";
+    }
+    ownsFile_ = !temporaryFolder_.empty() || options.registry.has_value();
+    return platform::SetEnvironmentVariable("KIVO_REGISTRY", file_);
   }
-  std::printf("  %-26s \"%s\" (%u characters, %s storage)\n", label,
-              platform::Utf16ToUtf8(characters).c_str(), length, isWide != 0 ? "16-bit" : "8-bit");
+  ~DemoRegistry() {
+    if (!temporaryFolder_.empty()) platform::RemoveFolderTree(temporaryFolder_);
+  }
+
+  [[nodiscard]] const std::string& file() const { return file_; }
+  [[nodiscard]] const char* origin() const { return origin_; }
+  // The demo writes "DebugIP" only into a registry it was given for itself.
+  [[nodiscard]] bool ownsFile() const { return ownsFile_; }
+
+ private:
+  std::string file_;
+  std::string temporaryFolder_;
+  const char* origin_ = "";
+  bool ownsFile_ = false;
+};
+
+// Points "ROOTDIR" and "DebugIP" where the demo needs them.
+void Configure(const Options& options, const DemoRegistry& registry) {
+  std::printf("Registry: %s\n  (%s)\n", registry.file().c_str(), registry.origin());
+  if (options.modules) {
+    if (!WriteTextValue(platform::HKEY_LOCAL_MACHINE, kRuntimeKey, u"ROOTDIR",
+                        FromUtf8(*options.modules))) {
+      std::printf("  cannot write ROOTDIR\n");
+    }
+  }
+  const auto rootDir = ReadTextValue(platform::HKEY_LOCAL_MACHINE, kRuntimeKey, u"ROOTDIR");
+  std::printf("  HKEY_LOCAL_MACHINE\\Software\\Zentrova  ROOTDIR = %s\n",
+              rootDir ? ToUtf8(*rootDir).c_str() : "(not set: nothing to scan; see --modules)");
+
+  if (options.debugIp || registry.ownsFile()) {
+    WriteTextValue(platform::HKEY_CURRENT_USER, kRuntimeKey, u"DebugIP",
+                   FromUtf8(options.debugIp.value_or(kDefaultDebugIp)));
+  }
+  const auto debugIp = ReadTextValue(platform::HKEY_CURRENT_USER, kRuntimeKey, u"DebugIP");
+  std::printf("  HKEY_CURRENT_USER\\Software\\Zentrova   DebugIP = %s\n",
+              debugIp ? ToUtf8(*debugIp).c_str() : "(not set: tracing stays local)");
 }
 
-int Fail(const char* what, HRESULT result) {
-  std::fprintf(stderr, "kivo demo: %s failed (0x%08X)\n", what, static_cast<unsigned>(result));
-  return 1;
+// The name a registration gives a module identifier, else the identifier.
+std::string ModuleName(const std::vector<Registration>& modules, const std::u16string& id) {
+  std::u16string bare = id;
+  for (const Registration& module : modules) {
+    if (ParseGuid(module.id) == ParseGuid(bare)) return ToUtf8(module.name);
+  }
+  return ToUtf8(id);
 }
 
-int RunDemo(std::span<char*>) {
-  IHost* host = nullptr;
-  HRESULT result = GetHost(&host);
-  if (FAILED(result)) return Fail("GetHost", result);
+// Scans ROOTDIR and lists what the modules registered. Returns the scan's
+// time in milliseconds.
+uint32_t ScanModules(IHost* host) {
+  Heading("1. Module discovery");
+  const uint32_t start = host->GetTicks();
+  const HRESULT result = RescanModules();
+  const uint32_t elapsed = host->GetTicks() - start;
+  std::printf("  RescanModules() -> %s\n", ResultText(result).c_str());
 
+  const std::vector<Registration> modules = RegisteredModules();
+  const std::vector<Registration> classes = RegisteredClasses();
+  std::printf("  %zu modules registered:\n", modules.size());
+  for (const Registration& module : modules) {
+    std::printf("    %s  %-16s v%u  %s\n", ToUtf8(module.id).c_str(), ToUtf8(module.name).c_str(),
+                module.version, ToUtf8(module.target).c_str());
+  }
+  std::printf("  %zu classes registered:\n", classes.size());
+  for (const Registration& entry : classes) {
+    std::printf("    %s  %-16s v%u  served by %s\n", ToUtf8(entry.id).c_str(),
+                ToUtf8(entry.name).c_str(), entry.version,
+                ModuleName(modules, entry.target).c_str());
+  }
+  return elapsed;
+}
+
+void UseGreeter(IHost* host, const char* label, const GUID& clsid, Ref<IGreeter>* keep) {
+  Ref<IGreeter> greeter;
+  Ref<IString> greeting;
+  if (Check(label, CreateInstance(host, clsid, &greeter)) &&
+      Check("Greet", greeter->Greet(u"Kivo", greeting.Put()))) {
+    std::printf("  %-17s Greet(\"Kivo\") -> %s\n", label, Quoted(greeting.Get()).c_str());
+  }
+  *keep = std::move(greeter);
+}
+
+void UseCounter(IHost* host) {
+  Ref<IClassFactory> factory;
+  Ref<ICounter> first, second;
+  if (!Check("Ticket counter: GetClassObject",
+             host->GetClassObject(CLSID_TicketCounter, IID_IClassFactory, factory.PutVoid())) ||
+      !Check("IClassFactory::CreateInstance",
+             factory->CreateInstance(nullptr, IID_ICounter, first.PutVoid())) ||
+      !Check("IClassFactory::CreateInstance",
+             factory->CreateInstance(nullptr, IID_ICounter, second.PutVoid()))) {
+    return;
+  }
+  uint32_t a = 0, b = 0, c = 0;
+  first->Next(&a);
+  first->Next(&b);
+  second->Next(&c);
+  std::printf("  %-17s from its class object: tickets %u, %u; a second counter starts at %u\n",
+              "Ticket counter", a, b, c);
+}
+
+void UseAdder(IHost* host) {
+  Ref<IAdder> adder;
+  int32_t sum = 0;
+  if (Check("Adder", CreateInstance(host, CLSID_Adder, &adder)) &&
+      Check("Add", adder->Add(40, 2, &sum))) {
+    std::printf("  %-17s (a module written in C) Add(40, 2) -> %d\n", "Adder", sum);
+  }
+}
+
+// Creates an object of each example class by its CLSID. The greeter stays
+// held so that its module is loaded for the missing-class report.
+void CreateObjects(IHost* host, Ref<IGreeter>* keep) {
+  Heading("2. Objects by CLSID");
+  Ref<IGreeter> finnish;
+  UseGreeter(host, "English greeter", CLSID_EnglishGreeter, keep);
+  UseGreeter(host, "Finnish greeter", CLSID_FinnishGreeter, &finnish);
+  UseCounter(host);
+  UseAdder(host);
+}
+
+// One edit step: runs it and shows the text after it.
+void Edit(IString* text, const char* what, HRESULT result) {
+  if (Check(what, result)) std::printf("  %-30s %s\n", what, Quoted(text).c_str());
+}
+
+// Format and the edit operations; returns the summary line for tracing.
+Ref<IString> UseStrings(IHost* host, uint32_t scanMilliseconds) {
+  Heading("3. Strings");
+  Ref<IString> summary;
+  if (!Check("CreateNarrowString", host->CreateNarrowString("", summary.Put()))) return summary;
+  const uintptr_t summaryArgs[] = {RegisteredModules().size(), RegisteredClasses().size(),
+                                   scanMilliseconds};
+  if (Check("Format", summary->Format(u"%u modules, %u classes, scanned in %u ms", summaryArgs))) {
+    std::printf("  Format(\"%%u modules, %%u classes, scanned in %%u ms\")\n    -> %s\n",
+                Quoted(summary.Get()).c_str());
+  }
+  Ref<IString> fields;
+  const uintptr_t fieldArgs[] = {reinterpret_cast<uintptr_t>("left"),
+                                 reinterpret_cast<uintptr_t>("right"),
+                                 0xC0FFEEu,
+                                 42,
+                                 'K',
+                                 reinterpret_cast<uintptr_t>(u"\u263A")};
+  if (Check("CreateNarrowString", host->CreateNarrowString("", fields.Put())) &&
+      Check("Format", fields->Format(u"[%-6s][%6s][%08X][%05d][%c][%S]", fieldArgs))) {
+    std::printf("  Format(\"[%%-6s][%%6s][%%08X][%%05d][%%c][%%S]\")\n    -> %s, %s storage\n",
+                Quoted(fields.Get()).c_str(), Width(fields.Get()).c_str());
+  }
+
+  Ref<IString> text;
+  if (!Check("CreateNarrowString", host->CreateNarrowString("strings", text.Put()))) {
+    return summary;
+  }
+  std::printf("  %-30s %s\n", "start", Quoted(text.Get()).c_str());
+  Edit(text.Get(), "AppendText(\" are counted\")",
+       text->AppendText(" are counted", 0, IString::kToEnd, 0));
+  Edit(text.Get(), "InsertText(0, \"Kivo \")", text->InsertText(0, "Kivo ", 0, IString::kToEnd, 0));
+  uint32_t at = 0;
+  if (Check("FindText(\"counted\")", text->FindText("counted", 0, IString::kToEnd, 0, &at)) &&
+      at != IString::kToEnd) {
+    std::printf("  %-30s %u\n", "FindText(\"counted\")", at);
+    Edit(text.Get(), "ReplaceText(at, 7, \"shared\")",
+         text->ReplaceText(at, 7, "shared", 0, IString::kToEnd, 0));
+  }
+  Edit(text.Get(), "ChangeCase(upper)", text->ChangeCase(1));
+  Edit(text.Get(), "Remove(0, 5)", text->Remove(0, 5));
+  if (Check("SetChar(7, U+263A)", text->SetChar(7, 0x263A))) {
+    std::printf("  %-30s %s, now %s storage\n", "SetChar(7, U+263A)", Quoted(text.Get()).c_str(),
+                Width(text.Get()).c_str());
+  }
+  return summary;
+}
+
+void ShowDate(const char* label, IDate* date) {
+  static constexpr const char* kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                              "Thursday", "Friday", "Saturday"};
+  uint32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+  uint32_t weekday = 0, dayOfYear = 0;
+  if (!Check("GetDate", date->GetDate(&year, &month, &day)) ||
+      !Check("GetTime", date->GetTime(&hour, &minute, &second, &millisecond)) ||
+      !Check("GetDayOfWeek", date->GetDayOfWeek(&weekday)) ||
+      !Check("GetDayOfYear", date->GetDayOfYear(&dayOfYear))) {
+    return;
+  }
+  std::printf("  %-10s %-9s %04u-%02u-%02u %02u:%02u:%02u.%03u, day %u of the year\n", label,
+              weekday < 7 ? kWeekdays[weekday] : "?", year, month, day, hour, minute, second,
+              millisecond, dayOfYear);
+}
+
+void UseDates(IHost* host) {
+  Heading("4. Dates");
+  const auto zone = platform::EnvironmentVariable("TZ");
+  std::printf("  time zone: %s\n", zone ? zone->c_str() : "the system's ($TZ unset)");
+  Ref<IDate> local;
+  if (!Check("CreateCurrentDate", host->CreateCurrentDate(local.Put()))) return;
+  ShowDate("local", local.Get());
+  Ref<IDate> universal;
+  if (Check("Clone", local->Clone(universal.Put())) &&
+      Check("ToUniversalTime", universal->ToUniversalTime())) {
+    ShowDate("universal", universal.Get());
+  }
+}
+
+void Trace(IHost* host, IString* summary) {
+  Heading("5. Tracing");
+  std::printf(
+      "  TraceText and TraceString write to the debugger output (stderr, or the file\n"
+      "  $KIVO_DEBUG_LOG names) and, when `kivo listen` runs at DebugIP, to the network:\n");
+  std::fflush(stdout);
+  host->TraceText("kivo demo: hello from the demo");
+  if (summary != nullptr) host->TraceString(summary);
+  std::fflush(stderr);
+}
+
+// A class the greeter module names but no module serves: creation fails for
+// good and the host shows the class's declared name in an alert.
+void MissingClass(IHost* host) {
+  Heading("6. A missing class");
+  std::printf("  CreateInstance(%s), declared by the greeter module, served by none:\n",
+              GuidToString(CLSID_FarewellGreeter).c_str());
+  std::printf("  the alert (stderr, or the file $KIVO_ALERT_LOG names) reads:\n");
+  std::fflush(stdout);
+  Ref<IUnknown> object;
+  const HRESULT result =
+      host->CreateInstance(CLSID_FarewellGreeter, nullptr, IID_IUnknown, object.PutVoid());
+  std::fflush(stderr);
+  std::printf("  CreateInstance -> %s\n", ResultText(result).c_str());
+}
+
+int RunDemo(std::span<char*> args) {
+  Options options;
+  if (!ParseOptions(args, &options)) return 2;
+  DemoRegistry registry;
+  if (!registry.Choose(options)) {
+    std::fprintf(stderr, "kivo demo: cannot set up a registry file\n");
+    return 1;
+  }
+
+  Ref<IHost> host;
+  const HRESULT acquired = GetHost(host.Put());
+  if (FAILED(acquired)) {
+    std::fprintf(stderr, "kivo demo: GetHost failed (%s)\n", ResultText(acquired).c_str());
+    return 1;
+  }
   uint32_t major = 0, minor = 0, build = 0;
-  IString* version = nullptr;
-  result = host->GetVersion(&major, &minor, &build, &version);
-  if (FAILED(result)) {
-    host->Release();
-    return Fail("GetVersion", result);
+  Ref<IString> version;
+  if (Check("GetVersion", host->GetVersion(&major, &minor, &build, version.Put()))) {
+    std::printf("Kivo demo: host %u.%u.%u, %s\n", major, minor, build,
+                Quoted(version.Get()).c_str());
   }
-  std::printf("Kivo host %u.%u.%u\n", major, minor, build);
-  ShowString("version text:", version);
-  version->Release();
+  Configure(options, registry);
 
-  std::printf("Strings:\n");
-  IString* narrow = nullptr;
-  IString* latin = nullptr;
-  IString* wide = nullptr;
-  result = host->CreateNarrowString("Hello, Kivo", &narrow);
-  if (SUCCEEDED(result)) result = host->CreateWideString(u"caf\u00E9 cr\u00E8me", &latin);
-  if (SUCCEEDED(result)) result = host->CreateWideString(u"\u263A smile", &wide);
-  if (SUCCEEDED(result)) {
-    ShowString("narrow text:", narrow);
-    ShowString("16-bit text, Latin-1:", latin);
-    ShowString("16-bit text, U+263A:", wide);
-    result = narrow->SetChar(5, 0x2192);
-    if (SUCCEEDED(result)) ShowString("after SetChar(5, U+2192):", narrow);
-  }
-  for (IString* string : {narrow, latin, wide}) {
-    if (string != nullptr) string->Release();
-  }
-  host->Release();
-  return FAILED(result) ? Fail("string creation", result) : 0;
+  const uint32_t scanMilliseconds = ScanModules(host.Get());
+  Ref<IGreeter> greeter;
+  CreateObjects(host.Get(), &greeter);
+  const Ref<IString> summary = UseStrings(host.Get(), scanMilliseconds);
+  UseDates(host.Get());
+  Trace(host.Get(), summary.Get());
+  MissingClass(host.Get());
+  std::printf("\nDone. Look around with `kivo --help`; the README explains each part.\n");
+  return 0;
 }
 
 const CommandRegistration registration{{
     "demo",
-    "show a host, its version and a few strings",
-    "usage: kivo demo\n\nCreates a host, prints its version and makes a few strings,\n"
-    "showing the width each one is stored in.\n",
+    "a guided tour: scan the example modules, create objects, strings, dates, tracing",
+    "usage: kivo demo [--modules DIR] [--registry FILE] [--debug-ip ADDR]\n"
+    "\n"
+    "Points \"ROOTDIR\" at DIR (the built example modules), runs RescanModules and\n"
+    "lists the modules and classes found, creates an object of each example class\n"
+    "by its CLSID and calls it, builds text with Format and the edit operations,\n"
+    "shows today's date in local and universal time, traces, and ends with the\n"
+    "alert for a class that a module declares but no module serves.\n"
+    "\n"
+    "options:\n"
+    "  --modules DIR     the folder to scan; without it the registry's ROOTDIR stays\n"
+    "  --registry FILE   the registry file to use (default: $KIVO_REGISTRY, else a\n"
+    "                    temporary file removed at the end; never your own registry\n"
+    "                    unless you name it)\n"
+    "  --debug-ip ADDR   the listener address written as \"DebugIP\" (default 127.0.0.1\n"
+    "                    in a registry of the demo's own); run `kivo listen` to see the\n"
+    "                    traces arrive\n"
+    "\n"
+    "`cmake --workflow --preset demo` runs it on the build's example modules with the\n"
+    "registry file build/default/demo/registry.db.\n",
     RunDemo,
 }};
 

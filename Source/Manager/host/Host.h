@@ -137,6 +137,9 @@ class CHost final : public CHostBase {
   char* debugAddress = nullptr;  // C heap (malloc); freed with std::free
   DebugSink debugSink{};
   const GUID* regModuleId = nullptr;
+  // What regModuleId points at once RegisterModule set it: a copy, since the
+  // module's own identifier may not outlive the pass (or its library).
+  GUID regModuleIdStorage{};
   void* regLibrary = nullptr;
   int8_t registrationMode = 0;
 

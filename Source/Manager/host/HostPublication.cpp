@@ -70,4 +70,12 @@ void WithdrawHost() {
 
 bool HostIsPublished() { return gBlock.view != nullptr; }
 
+namespace {
+
+// Unlike the device's mapping, a POSIX name outlives its process: a process
+// that exits with its host still referenced removes the block as well.
+[[gnu::destructor]] void WithdrawHostAtExit() { WithdrawHost(); }
+
+}  // namespace
+
 }  // namespace kivo

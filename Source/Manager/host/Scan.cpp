@@ -1,12 +1,68 @@
 // Module discovery scan and the rescan-once-and-retry rule.
 #include "host/Host.h"
+#include "host/ScanDirectory.h"
 #include "kivo/HResult.h"
+#include "registry/KeyDeletion.h"
+#include "registry/KeyPaths.h"
+#include "registry/RegistryLayout.h"
+#include "registry/RegistryValues.h"
 
 namespace kivo {
+namespace {
 
-HRESULT CHost::HandleMissingClass(HRESULT failure, const GUID*, IUnknown*, const GUID*, void**) {
-  return failure;
+using platform::HKEY_LOCAL_MACHINE;
+
+// Empties a registration subtree, keeping the key itself.
+void ClearSubtree(const char16_t* path) {
+  ScopedKey key(OpenKeyPath(HKEY_LOCAL_MACHINE, {path}, KEY_ALL_ACCESS));
+  if (key) DeleteSubkeys(key.release());
 }
-HRESULT CHost::Rescan() { return S_OK; }
+
+// Reads a directory value whatever its type; a missing one stays empty.
+void ReadDirectory(const char16_t* key, const char16_t* value, RegistryText* directory) {
+  (void)ReadStringValue(HKEY_LOCAL_MACHINE, {key, value}, directory);
+}
+
+// A tree whose root does not fit the scan's path buffer is skipped.
+void ScanTree(CHost& host, const RegistryText& directory) {
+  ScanPath root;
+  if (!directory.empty() && root.Append(directory.c_str())) ScanDirectory(host, root);
+}
+
+void FlushRegistry() { platform::Seam<platform::Registry>::Get().FlushKey(HKEY_LOCAL_MACHINE); }
+
+}  // namespace
+
+// Rebuilds the class and module registrations from the two directory trees
+// named in the registry. Loaded modules and the class cache stay as they are.
+HRESULT CHost::Rescan() {
+  rescanned = 1;
+  RegistryText rootDirectory;
+  RegistryText topDirectory;
+  {
+    ScopedKey runtime(OpenKeyPath(HKEY_LOCAL_MACHINE, {kZentrovaKey}, KEY_ALL_ACCESS));
+    if (runtime) {
+      ClearSubtree(kModulesKey);
+      ClearSubtree(kClassesKey);
+      ReadDirectory(kAttachmentsKey, kTopDirValue, &topDirectory);
+      ReadDirectory(kZentrovaKey, kRootDirValue, &rootDirectory);
+    }
+  }
+  ScanTree(*this, rootDirectory);
+  ScanTree(*this, topDirectory);
+  FlushRegistry();
+  return S_OK;
+}
+
+// S_FALSE asks the caller to try once more, after the one rescan a host
+// makes on its own account; out of memory is not worth a rescan.
+HRESULT CHost::HandleMissingClass(HRESULT failure, const GUID*, IUnknown*, const GUID*, void**) {
+  if (rescanned != 0) return E_FAIL;
+  if (failure == E_OUTOFMEMORY) return failure;
+  Rescan();
+  FreeUnusedModules();
+  FlushRegistry();
+  return S_FALSE;
+}
 
 }  // namespace kivo

@@ -1,9 +1,36 @@
-// Class registrations: writing and removing class keys.
+// ClassRegistration: the class entries and the host's RegisterClass.
+#include "registry/ClassRegistration.h"
+
 #include "host/Host.h"
 #include "kivo/HResult.h"
+#include "registry/GuidText.h"
+#include "registry/RegistrationEntry.h"
+#include "registry/RegistryLayout.h"
 
 namespace kivo {
 
-HRESULT CHost::RegisterClass(uint32_t, const GUID*, uint32_t, const char16_t*) { return E_NOTIMPL; }
+bool AcceptClassVersion(const GUID& clsid, uint32_t version) {
+  return AcceptEntryVersion(kClassesKey, clsid, version);
+}
+
+HRESULT WriteClassEntry(const GUID& moduleId, const GUID& clsid, uint32_t version,
+                        const char16_t* name) {
+  return WriteEntry(kClassesKey, clsid, GuidToText(moduleId).c_str(), version, name);
+}
+
+HRESULT RemoveClassEntry(const GUID& clsid, uint32_t version) {
+  return RemoveEntry(kClassesKey, clsid, version);
+}
+
+// In register mode the class goes to the module of the pass's last
+// RegisterModule; without one there is no module to name, so nothing is
+// written.
+HRESULT CHost::RegisterClass(uint32_t, const GUID* clsid, uint32_t version, const char16_t* name) {
+  if (clsid == nullptr || name == nullptr) return E_POINTER;
+  if (registrationMode == 0) return RemoveClassEntry(*clsid, version);
+  if (regModuleId == nullptr) return KIVO_E_CANNOT_REGISTER;
+  if (!AcceptClassVersion(*clsid, version)) return S_OK;
+  return WriteClassEntry(*regModuleId, *clsid, version, name);
+}
 
 }  // namespace kivo

@@ -30,13 +30,17 @@ HRESULT WriteValue(RegistryKey root, const RegistryPath& path, uint32_t type, co
 
 // Queries the value into `buffer` of `*size` bytes; `*size` becomes the
 // value's size.
+HRESULT QueryKeyValue(RegistryKey key, const char16_t* name, void* buffer, uint32_t* size) {
+  if (!ValueNameFits(name)) return E_UNEXPECTED;
+  platform::RegistryStatus status =
+      Seam<Registry>::Get().QueryValue(key, name, nullptr, buffer, size);
+  return status == kRegSuccess ? S_OK : E_UNEXPECTED;
+}
+
 HRESULT ReadValue(RegistryKey root, const RegistryPath& path, void* buffer, uint32_t* size) {
-  if (!ValueNameFits(path.Last())) return E_UNEXPECTED;
   ScopedKey key(OpenKeyPath(root, path.WithoutLast(), KEY_READ));
   if (!key) return E_UNEXPECTED;
-  platform::RegistryStatus status =
-      Seam<Registry>::Get().QueryValue(key.get(), path.Last(), nullptr, buffer, size);
-  return status == kRegSuccess ? S_OK : E_UNEXPECTED;
+  return QueryKeyValue(key.get(), path.Last(), buffer, size);
 }
 
 }  // namespace
@@ -53,14 +57,20 @@ HRESULT WriteDwordValue(RegistryKey root, const RegistryPath& path, uint32_t val
   return WriteValue(root, path, platform::REG_DWORD, bytes, sizeof bytes);
 }
 
-HRESULT ReadStringValue(RegistryKey root, const RegistryPath& path, RegistryText* destination) {
+HRESULT ReadKeyStringValue(RegistryKey key, const char16_t* name, RegistryText* destination) {
   char16_t buffer[RegistryText::kCapacity];
   uint32_t size = sizeof buffer;
-  HRESULT result = ReadValue(root, path, buffer, &size);
+  HRESULT result = QueryKeyValue(key, name, buffer, &size);
   if (FAILED(result)) return result;
   std::u16string_view text(buffer, size / sizeof(char16_t));
   destination->Assign(text.substr(0, text.find(u'\0')));
   return S_OK;
+}
+
+HRESULT ReadStringValue(RegistryKey root, const RegistryPath& path, RegistryText* destination) {
+  ScopedKey key(OpenKeyPath(root, path.WithoutLast(), KEY_READ));
+  if (!key) return E_UNEXPECTED;
+  return ReadKeyStringValue(key.get(), path.Last(), destination);
 }
 
 HRESULT ReadDwordValue(RegistryKey root, const RegistryPath& path, uint32_t* destination) {

@@ -22,6 +22,8 @@ HRESULT WriteDwordValue(RegistryKey root, const RegistryPath& path, uint32_t val
 // The text ends at the first NUL or at the data's end. The destination
 // changes only on success.
 HRESULT ReadStringValue(RegistryKey root, const RegistryPath& path, RegistryText* destination);
+// ReadStringValue on a key already open for reading.
+HRESULT ReadKeyStringValue(RegistryKey key, const char16_t* name, RegistryText* destination);
 // Reads up to 4 bytes of the value into the variable as they are stored,
 // whatever the type; a longer value fails. Unchanged on failure.
 HRESULT ReadDwordValue(RegistryKey root, const RegistryPath& path, uint32_t* destination);

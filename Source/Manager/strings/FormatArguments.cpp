@@ -9,20 +9,6 @@ namespace kivo {
 
 FormatArguments::~FormatArguments() { delete[] copy_; }
 
-TextView FormatArguments::NarrowText(uint32_t index) {
-  const auto* text =
-      static_cast<const char*>(Resolve(reinterpret_cast<const void*>(slots_[index])));
-  if (text == nullptr) return {};
-  return {text, std::strlen(text), false};
-}
-
-TextView FormatArguments::WideText(uint32_t index) {
-  const auto* text =
-      static_cast<const char16_t*>(Resolve(reinterpret_cast<const void*>(slots_[index])));
-  if (text == nullptr) return {};
-  return {text, std::char_traits<char16_t>::length(text), true};
-}
-
 TextView FormatArguments::Object(uint32_t index) {
   auto* object = reinterpret_cast<IString*>(slots_[index]);
   if (object == nullptr) return {};

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "strings/StringObject.h"
 
@@ -76,5 +78,19 @@ class FormatArguments {
   bool copyWide_ = false;
   bool outOfMemory_ = false;
 };
+
+inline TextView FormatArguments::NarrowText(uint32_t index) {
+  const auto* text =
+      static_cast<const char*>(Resolve(reinterpret_cast<const void*>(slots_[index])));
+  if (text == nullptr) return {};
+  return {text, std::strlen(text), false};
+}
+
+inline TextView FormatArguments::WideText(uint32_t index) {
+  const auto* text =
+      static_cast<const char16_t*>(Resolve(reinterpret_cast<const void*>(slots_[index])));
+  if (text == nullptr) return {};
+  return {text, std::char_traits<char16_t>::length(text), true};
+}
 
 }  // namespace kivo

@@ -1,0 +1,52 @@
+// ScanDirectory: the depth-first walk that registers the modules it finds.
+#include "host/ScanDirectory.h"
+
+#include "Platform/DynamicLibrary.h"
+#include "Platform/Files.h"
+#include "host/Host.h"
+#include "host/ModuleCandidate.h"
+
+namespace kivo {
+namespace {
+
+constexpr int8_t kRegisterMode = -1;
+
+bool IsDotOrDotDot(const char16_t* name) {
+  return name[0] == u'.' && (name[1] == 0 || (name[1] == u'.' && name[2] == 0));
+}
+
+// Loads the library just long enough for its registration pass. Whatever
+// fails here is skipped without a word: the walk goes on.
+void RegisterFoundLibrary(CHost& host, const char16_t* path) {
+  platform::DynamicLibrary& libraries = platform::Seam<platform::DynamicLibrary>::Get();
+  void* library = libraries.Load(path);
+  if (library == nullptr) return;
+  (void)host.RegisterLibrary(library, kRegisterMode);
+  libraries.Free(library);
+}
+
+}  // namespace
+
+void ScanDirectory(CHost& host, ScanPath& directory) {
+  const size_t directoryLength = directory.Length();
+  platform::Files& files = platform::Seam<platform::Files>::Get();
+  void* listing = files.OpenListing(directory.Text());
+  if (listing == nullptr) return;
+  platform::Files::DirectoryEntry entry;
+  while (files.NextEntry(listing, &entry)) {
+    if (entry.isDirectory && IsDotOrDotDot(entry.name)) continue;
+    if (!entry.isDirectory && !HasModuleFileName(entry.name)) continue;
+    // An entry whose path would not fit is skipped.
+    if (directory.AppendSeparator() && directory.Append(entry.name)) {
+      if (entry.isDirectory) {
+        ScanDirectory(host, directory);
+      } else if (MentionsModuleEntry(directory.Text())) {
+        RegisterFoundLibrary(host, directory.Text());
+      }
+    }
+    directory.Truncate(directoryLength);
+  }
+  files.CloseListing(listing);
+}
+
+}  // namespace kivo

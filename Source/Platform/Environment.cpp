@@ -1,0 +1,18 @@
+// Environment: getenv and setenv.
+#include "Platform/Environment.h"
+
+#include <cstdlib>
+
+namespace kivo::platform {
+
+std::optional<std::string> EnvironmentVariable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
+}
+
+bool SetEnvironmentVariable(const char* name, const std::string& value) {
+  return setenv(name, value.c_str(), 1) == 0;
+}
+
+}  // namespace kivo::platform

@@ -1,0 +1,157 @@
+// kivo demo: exits 0 and prints what each part of the library did.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "TestEnvironment.h"
+#include "kivo/ComPtr.h"
+#include "kivo/Kivo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kivo::test::ScopedEnvironment;
+using kivo::test::TempDirectory;
+
+struct Output {
+  int status = -1;
+  std::string text;
+};
+
+Output RunDemo(const std::string& arguments) {
+  Output output;
+  FILE* pipe = popen((std::string(KIVO_TOOL) + " demo " + arguments).c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output.text += buffer;
+  output.status = pclose(pipe);
+  return output;
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream stream(file);
+  std::stringstream text;
+  text << stream.rdbuf();
+  return text.str();
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Which parts of the library this build has, probed in this process on a
+// registry of its own, so the demo's lines for them can be required.
+struct LibraryParts {
+  bool modules = false;
+  bool declarations = false;
+  bool tracing = false;
+
+  LibraryParts() {
+    kivo::test::TempRegistry registry;
+    ScopedEnvironment debugLog("KIVO_DEBUG_LOG", (registry.folder() / "debug.log").string());
+    kivo::Ref<IHost> host;
+    if (FAILED(GetHost(host.Put()))) return;
+    modules = RescanModules() != E_NOTIMPL;
+    declarations = host->DeclareClass(0, u"probe", &IID_IUnknown, 0) != E_NOTIMPL;
+    host->TraceText("probe");
+    tracing = fs::exists(registry.folder() / "debug.log");
+  }
+};
+
+class Demo : public ::testing::Test {
+ protected:
+  TempDirectory temp_;
+  ScopedEnvironment alerts_{"KIVO_ALERT_LOG", (temp_ / "alerts.log").string()};
+  ScopedEnvironment debug_{"KIVO_DEBUG_LOG", (temp_ / "debug.log").string()};
+  // One hour ahead of universal time: the two dates differ by that hour.
+  ScopedEnvironment zone_{"TZ", "UTC-1"};
+};
+
+TEST_F(Demo, WalksThroughEveryPartOfTheLibrary) {
+  const LibraryParts parts;
+  const Output demo = RunDemo("--modules '" KIVO_EXAMPLE_MODULE_DIR "' --registry '" +
+                              (temp_ / "registry.db").string() + "'");
+  ASSERT_EQ(demo.status, 0) << demo.text;
+  const std::string& out = demo.text;
+  for (const char* line :
+       {"Kivo demo: host 5.1.987", "ROOTDIR = " KIVO_EXAMPLE_MODULE_DIR, "DebugIP = 127.0.0.1",
+        "1. Module discovery", "2. Objects by CLSID", "3. Strings", "4. Dates", "5. Tracing",
+        "6. A missing class", "\nDone."}) {
+    EXPECT_TRUE(Contains(out, line)) << line << "\n" << out;
+  }
+
+  // Strings: Format's fields and the edit operations, step by step.
+  for (const char* line : {"-> \"[left  ][ right][00C0FFEE][00042][K][\u263A]\", 16-bit storage",
+                           "\"Kivo strings are counted\"", "FindText(\"counted\")            17",
+                           "\"KIVO STRINGS ARE SHARED\"",
+                           "\"STRINGS\u263A"
+                           "ARE SHARED\", now 16-bit storage"}) {
+    EXPECT_TRUE(Contains(out, line)) << line << "\n" << out;
+  }
+
+  // Dates: local and universal time one hour apart, with weekday and day of year.
+  const std::regex dateLine(
+      R"((local|universal) +(Sun|Mon|Tues|Wednes|Thurs|Fri|Satur)day +\d{4}-\d\d-\d\d (\d\d):\d\d:\d\d\.\d{3}, day \d{1,3} of the year)");
+  std::smatch match;
+  std::string rest = out;
+  int hours[2] = {-1, -1};
+  for (int i = 0; i < 2 && std::regex_search(rest, match, dateLine); ++i) {
+    hours[match[1] == "local" ? 0 : 1] = std::stoi(match[3]);
+    rest = match.suffix();
+  }
+  ASSERT_GE(hours[0], 0) << out;
+  ASSERT_GE(hours[1], 0) << out;
+  EXPECT_EQ((hours[0] + 23) % 24, hours[1]) << out;
+
+  if (parts.modules) {
+    for (const char* line :
+         {"RescanModules() -> 0x00000000 S_OK", "3 modules registered", "4 classes registered",
+          "Greet(\"Kivo\") -> \"Hello, Kivo!\"", "Greet(\"Kivo\") -> \"Hei, Kivo!\"",
+          "tickets 1, 2; a second counter starts at 1", "Add(40, 2) -> 42",
+          "\"3 modules, 4 classes, scanned in "}) {
+      EXPECT_TRUE(Contains(out, line)) << line << "\n" << out;
+    }
+  }
+  if (parts.modules && parts.declarations) {
+    // Creation fails for good (the result is the host's, after its one
+    // rescan) and the alert names the class, once.
+    EXPECT_TRUE(Contains(out, "  CreateInstance -> 0x8")) << out;
+    const std::string alerts = ReadFile(temp_ / "alerts.log");
+    const size_t first = alerts.find("Missing class: Farewell greeter\n");
+    EXPECT_NE(first, std::string::npos) << alerts;
+    EXPECT_EQ(alerts.find("Missing class:", first + 1), std::string::npos) << alerts;
+  }
+  if (parts.tracing) {
+    EXPECT_TRUE(Contains(ReadFile(temp_ / "debug.log"), "kivo demo: hello from the demo\n"));
+  }
+}
+
+// Without --registry and $KIVO_REGISTRY the demo works on a temporary file
+// and removes it: the user's registry is never touched.
+TEST_F(Demo, LeavesTheUsersRegistryAlone) {
+  const TempDirectory home;
+  const TempDirectory temporary;
+  ScopedEnvironment noRegistry("KIVO_REGISTRY", std::nullopt);
+  ScopedEnvironment noDataHome("XDG_DATA_HOME", std::nullopt);
+  ScopedEnvironment homeFolder("HOME", home.path().string());
+  ScopedEnvironment temporaryFolder("TMPDIR", temporary.path().string());
+
+  const Output demo = RunDemo("--modules '" KIVO_EXAMPLE_MODULE_DIR "'");
+  ASSERT_EQ(demo.status, 0) << demo.text;
+  EXPECT_TRUE(Contains(demo.text, "a temporary file of the demo's own")) << demo.text;
+  EXPECT_TRUE(fs::is_empty(home.path()));
+  EXPECT_TRUE(fs::is_empty(temporary.path()));
+}
+
+TEST_F(Demo, RefusesUnknownArgumentsWithUsage) {
+  const Output demo = RunDemo("--frobnicate 2>&1");
+  EXPECT_NE(demo.status, 0);
+  EXPECT_TRUE(Contains(demo.text, "unexpected argument '--frobnicate'")) << demo.text;
+}
+
+}  // namespace

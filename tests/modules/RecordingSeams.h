@@ -1,0 +1,79 @@
+// Recording seams: the real files and libraries, with every call written down.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Platform/DynamicLibrary.h"
+#include "Platform/Files.h"
+#include "Platform/TextConversion.h"
+
+namespace kivo::test {
+
+// Passes every call to the platform's own Files and records what it saw.
+class RecordingFiles final : public platform::Files {
+ public:
+  RecordingFiles() : real_(platform::Seam<platform::Files>::Get()) {}
+
+  bool Open(const char16_t* path, MappedFile* file) override {
+    opened.push_back(platform::Utf16ToUtf8(path));
+    events.push_back(opened.back());
+    return real_.Open(path, file);
+  }
+  bool Map(MappedFile* file) override {
+    ++maps;
+    return real_.Map(file);
+  }
+  void Close(MappedFile* file) override {
+    ++closes;
+    real_.Close(file);
+  }
+  void* OpenListing(const char16_t* directory) override {
+    listed.push_back(platform::Utf16ToUtf8(directory));
+    events.push_back(listed.back() + "/");
+    return real_.OpenListing(directory);
+  }
+  bool NextEntry(void* listing, DirectoryEntry* entry) override {
+    return real_.NextEntry(listing, entry);
+  }
+  void CloseListing(void* listing) override { real_.CloseListing(listing); }
+
+  std::vector<std::string> opened;  // files, in the order they were opened
+  std::vector<std::string> listed;  // directories, in the order they were listed
+  // Both, in one sequence; a directory's entry ends with '/'.
+  std::vector<std::string> events;
+  int maps = 0;
+  int closes = 0;
+
+ private:
+  platform::Files& real_;
+};
+
+// Passes every call to the platform's own loader and records the loads.
+class RecordingLibraries final : public platform::DynamicLibrary {
+ public:
+  RecordingLibraries() : real_(platform::Seam<platform::DynamicLibrary>::Get()) {}
+
+  void* Load(const char16_t* path) override {
+    loaded.push_back(platform::Utf16ToUtf8(path));
+    return real_.Load(path);
+  }
+  void* Lookup(void* handle, const char16_t* name) override { return real_.Lookup(handle, name); }
+  void Free(void* handle) override {
+    ++frees;
+    real_.Free(handle);
+  }
+  size_t FileName(void* handle, char16_t* destination, size_t capacity) override {
+    return real_.FileName(handle, destination, capacity);
+  }
+  void* HandleOf(const void* address) override { return real_.HandleOf(address); }
+  unsigned LastError() override { return real_.LastError(); }
+
+  std::vector<std::string> loaded;  // paths, in the order they were loaded
+  int frees = 0;
+
+ private:
+  platform::DynamicLibrary& real_;
+};
+
+}  // namespace kivo::test
