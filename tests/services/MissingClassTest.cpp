@@ -21,7 +21,9 @@ class MissingClassTest : public ::testing::Test {
     ASSERT_EQ(GetHost(&host), S_OK);
   }
   void TearDown() override {
+    // The host's end leaves loaded modules alone: free ours first.
     if (sheet != nullptr) sheet->Release();
+    DllCanUnloadNow();
     if (host != nullptr) host->Release();
     if (library != nullptr) dlclose(library);
   }
