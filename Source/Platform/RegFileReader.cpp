@@ -208,8 +208,9 @@ class Reader {
     std::u16string bytes(data.substr(1));
     while (!bytes.empty() && bytes.back() == u'\\') {
       bytes.pop_back();
-      if (next_ >= lines_.size()) return Fail(number, "the hex data continues past the end");
-      bytes += Trimmed(lines_[next_++]);
+      Text continued = next_ < lines_.size() ? Trimmed(lines_[next_++]) : Text{};
+      if (continued.empty()) return Fail(number, "the hex data continues past its end");
+      bytes += continued;
     }
     Text rest = bytes;
     while (!rest.empty()) {

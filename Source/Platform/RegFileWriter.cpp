@@ -78,6 +78,45 @@ class Writer {
   std::string problem_;
 };
 
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldNameCase(a[i]) != FoldNameCase(b[i])) return false;
+  }
+  return true;
+}
+
+// `subkey` as the registry spells it: each level's stored name.
+RegistryStatus StoredSpelling(Registry& registry, RegistryKey root, std::u16string* subkey) {
+  std::u16string spelled;
+  std::u16string_view rest = *subkey;
+  while (!rest.empty()) {
+    size_t separator = rest.find(u'\\');
+    std::u16string_view level = rest.substr(0, separator);
+    RegistryKey parent = root;
+    if (!spelled.empty() && registry.OpenKey(root, spelled.c_str(), 0, &parent) != kRegSuccess) {
+      return kRegNotFound;
+    }
+    RegistryStatus status = kRegNotFound;
+    for (uint32_t index = 0;; ++index) {
+      char16_t name[kMaxKeyNameLength + 1];
+      uint32_t length = kMaxKeyNameLength + 1;
+      if (registry.EnumKey(parent, index, name, &length) != kRegSuccess) break;
+      if (SameName({name, length}, level)) {
+        spelled += (spelled.empty() ? u"" : u"\\") + std::u16string(name, length);
+        status = kRegSuccess;
+        break;
+      }
+    }
+    if (parent != root) registry.CloseKey(parent);
+    if (status != kRegSuccess) return status;
+    rest =
+        separator == std::u16string_view::npos ? std::u16string_view{} : rest.substr(separator + 1);
+  }
+  *subkey = std::move(spelled);
+  return kRegSuccess;
+}
+
 }  // namespace
 
 bool ExportRegFile(std::u16string_view keyName, std::string* text, RegFileError* error,
@@ -93,7 +132,10 @@ bool ExportRegFile(std::u16string_view keyName, std::string* text, RegFileError*
   }
   // One transaction: a consistent view while other processes write.
   RegistryStatus status = registry.Atomically([&] {
-    if (!keyName.empty()) return writer.Tree(root, subkey);
+    if (!keyName.empty()) {
+      RegistryStatus spelled = StoredSpelling(registry, root, &subkey);
+      return spelled == kRegSuccess ? writer.Tree(root, subkey) : spelled;
+    }
     RegistryStatus first = writer.Tree(HKEY_CURRENT_USER, u"");
     return first == kRegSuccess ? writer.Tree(HKEY_LOCAL_MACHINE, u"") : first;
   });
