@@ -3,14 +3,13 @@
 
 #include <dlfcn.h>
 #include <link.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <string>
 
 #include "Platform/BuiltInLibraries.h"
+#include "Platform/Files.h"
 #include "Platform/LibraryImage.h"
 #include "Platform/TextConversion.h"
 
@@ -43,11 +42,9 @@ bool IsBuiltIn(void* handle) {
 
 // The loader keeps the name it was given; an absolute one stays valid when
 // the working directory changes, so the file name of a handle can be stored.
+// A name without '/' is searched for by the loader and left alone.
 std::string AbsoluteIfRelative(std::string path) {
-  if (path.empty() || path[0] == '/' || path.find('/') == std::string::npos) return path;
-  char directory[PATH_MAX];
-  if (getcwd(directory, sizeof directory) == nullptr) return path;
-  return std::string(directory) + "/" + path;
+  return path.find('/') == std::string::npos ? path : AbsolutePath(path);
 }
 
 // The device's codes: 8 is out of memory. errno values that the device

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "Platform/Seam.h"
 
@@ -48,5 +49,9 @@ class Files {
  protected:
   ~Files() = default;
 };
+
+// `path` (UTF-8) taken from the working directory when it is relative; as
+// given when it is absolute or the working directory cannot be read.
+[[nodiscard]] std::string AbsolutePath(const std::string& path);
 
 }  // namespace kivo::platform

@@ -29,22 +29,6 @@ size_t BoundedLength(const char16_t* text, size_t limit) {
   return length;
 }
 
-// Names compare without case: Latin, Greek and Cyrillic letters fold to
-// their capitals.
-char16_t FoldCase(char16_t c) {
-  if (c < 0x80) return c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c;
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char16_t(c - 0x20);
-  if (c == 0xFF) return 0x178;
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return char16_t(c & ~1u);
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) {
-    return (c & 1u) != 0 ? c : char16_t(c - 1);
-  }
-  if (c >= 0x3B1 && c <= 0x3C9) return c == 0x3C2 ? char16_t(0x3A3) : char16_t(c - 0x20);
-  if (c >= 0x430 && c <= 0x44F) return char16_t(c - 0x20);
-  if (c >= 0x450 && c <= 0x45F) return char16_t(c - 0x50);
-  return c;
-}
-
 std::span<const uint8_t> AsBytes(std::u16string_view name) {
   return {reinterpret_cast<const uint8_t*>(name.data()), name.size() * sizeof(char16_t)};
 }
@@ -54,7 +38,7 @@ Bytes Folded(std::u16string_view name) {
   Bytes folded;
   folded.reserve(name.size() * 2);
   for (char16_t c : name) {
-    char16_t upper = FoldCase(c);
+    char16_t upper = FoldNameCase(c);
     folded.push_back(static_cast<uint8_t>(upper >> 8));
     folded.push_back(static_cast<uint8_t>(upper & 0xFF));
   }
@@ -440,6 +424,20 @@ class SqliteRegistry final : public Registry {
 };
 
 }  // namespace
+
+char16_t FoldNameCase(char16_t c) {
+  if (c < 0x80) return c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char16_t(c - 0x20);
+  if (c == 0xFF) return 0x178;
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return char16_t(c & ~1u);
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) {
+    return (c & 1u) != 0 ? c : char16_t(c - 1);
+  }
+  if (c >= 0x3B1 && c <= 0x3C9) return c == 0x3C2 ? char16_t(0x3A3) : char16_t(c - 0x20);
+  if (c >= 0x430 && c <= 0x44F) return char16_t(c - 0x20);
+  if (c >= 0x450 && c <= 0x45F) return char16_t(c - 0x50);
+  return c;
+}
 
 template <>
 Registry& Seam<Registry>::Default() {

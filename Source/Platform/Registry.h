@@ -45,6 +45,10 @@ inline constexpr uint32_t kMaxKeyNameLength = 255;
 inline constexpr uint32_t kMaxValueNameLength = 16383;
 inline constexpr uint32_t kMaxValueDataSize = 1u << 20;
 
+// Key and value names compare as their characters folded by this do: Latin,
+// Greek and Cyrillic letters fold to their capitals.
+[[nodiscard]] char16_t FoldNameCase(char16_t c);
+
 // The operations follow the device: a subkey name may hold several levels
 // separated by backslashes (creating makes each missing level); names of
 // keys and values are case-insensitive and keep the case they were created

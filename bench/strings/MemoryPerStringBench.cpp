@@ -21,6 +21,7 @@ bool StoredInline(const std::u16string& string) {
 
 // Counters, per string averaged over the short texts: bytes asked for and
 // bytes the allocator handed out (malloc_usable_size), object included.
+template <const Texts& kTexts>
 void KivoLatin1(benchmark::State& state) {
   CHost* host = nullptr;
   AcquireHost(&host);
@@ -29,10 +30,10 @@ void KivoLatin1(benchmark::State& state) {
   for (auto _ : state) {
     requested = allocated = 0;
     // All alive at once, so that none takes over another's pooled buffer.
-    CStringObject* strings[kLatin1Texts.size()];
-    for (size_t i = 0; i < kLatin1Texts.size(); ++i) {
+    CStringObject* strings[kTexts.latin1.size()];
+    for (size_t i = 0; i < kTexts.latin1.size(); ++i) {
       CStringObject* string =
-          host->stringFactory->CreateFromWide(kLatin1Texts[i], CStringObject::kMeasure, host);
+          host->stringFactory->CreateFromWide(kTexts.latin1[i], CStringObject::kMeasure, host);
       requested += sizeof(CStringObject) + string->capacity;
       allocated += malloc_usable_size(string) + malloc_usable_size(string->buffer);
       strings[i] = string;
@@ -40,18 +41,18 @@ void KivoLatin1(benchmark::State& state) {
     benchmark::DoNotOptimize(strings);
     for (CStringObject* string : strings) string->Release();
   }
-  state.counters["requested_bytes"] = requested / kLatin1Texts.size();
-  state.counters["allocated_bytes"] = allocated / kLatin1Texts.size();
+  state.counters["requested_bytes"] = requested / kTexts.latin1.size();
+  state.counters["allocated_bytes"] = allocated / kTexts.latin1.size();
   host->Release();
 }
-BENCHMARK(KivoLatin1)->Iterations(1);
 
+template <const Texts& kTexts>
 void StdU16StringLatin1(benchmark::State& state) {
   double requested = 0;
   double allocated = 0;
   for (auto _ : state) {
     requested = allocated = 0;
-    for (const char16_t* text : kLatin1Texts) {
+    for (const char16_t* text : kTexts.latin1) {
       // On the heap, as a string object that outlives its scope is.
       auto* string = new std::u16string(text);
       requested += sizeof(std::u16string);
@@ -64,10 +65,13 @@ void StdU16StringLatin1(benchmark::State& state) {
       delete string;
     }
   }
-  state.counters["requested_bytes"] = requested / kLatin1Texts.size();
-  state.counters["allocated_bytes"] = allocated / kLatin1Texts.size();
+  state.counters["requested_bytes"] = requested / kTexts.latin1.size();
+  state.counters["allocated_bytes"] = allocated / kTexts.latin1.size();
 }
-BENCHMARK(StdU16StringLatin1)->Iterations(1);
+BENCHMARK(KivoLatin1<kLabels>)->Iterations(1);
+BENCHMARK(StdU16StringLatin1<kLabels>)->Iterations(1);
+BENCHMARK(KivoLatin1<kSentences>)->Iterations(1);
+BENCHMARK(StdU16StringLatin1<kSentences>)->Iterations(1);
 
 }  // namespace
 }  // namespace kivo::bench

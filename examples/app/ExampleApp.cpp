@@ -79,5 +79,13 @@ int main(int argc, char** argv) {
   } else {
     ok = false;
   }
+
+  // Idle modules go when asked: each marked itself unused when its last
+  // object was released, and the host's end does not unload them.
+  greeter.Reset();
+  factory.Reset();
+  counter.Reset();
+  adder.Reset();
+  host->FreeUnusedModules();
   return ok ? 0 : 1;
 }

@@ -9,8 +9,6 @@
 #include <string>
 
 #include "TestEnvironment.h"
-#include "kivo/ComPtr.h"
-#include "kivo/Kivo.h"
 
 namespace {
 
@@ -44,25 +42,6 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-// Which parts of the library this build has, probed in this process on a
-// registry of its own, so the demo's lines for them can be required.
-struct LibraryParts {
-  bool modules = false;
-  bool declarations = false;
-  bool tracing = false;
-
-  LibraryParts() {
-    kivo::test::TempRegistry registry;
-    ScopedEnvironment debugLog("KIVO_DEBUG_LOG", (registry.folder() / "debug.log").string());
-    kivo::Ref<IHost> host;
-    if (FAILED(GetHost(host.Put()))) return;
-    modules = RescanModules() != E_NOTIMPL;
-    declarations = host->DeclareClass(0, u"probe", &IID_IUnknown, 0) != E_NOTIMPL;
-    host->TraceText("probe");
-    tracing = fs::exists(registry.folder() / "debug.log");
-  }
-};
-
 class Demo : public ::testing::Test {
  protected:
   TempDirectory temp_;
@@ -73,7 +52,6 @@ class Demo : public ::testing::Test {
 };
 
 TEST_F(Demo, WalksThroughEveryPartOfTheLibrary) {
-  const LibraryParts parts;
   const Output demo = RunDemo("--modules '" KIVO_EXAMPLE_MODULE_DIR "' --registry '" +
                               (temp_ / "registry.db").string() + "'");
   ASSERT_EQ(demo.status, 0) << demo.text;
@@ -108,7 +86,7 @@ TEST_F(Demo, WalksThroughEveryPartOfTheLibrary) {
   ASSERT_GE(hours[1], 0) << out;
   EXPECT_EQ((hours[0] + 23) % 24, hours[1]) << out;
 
-  if (parts.modules) {
+  {
     for (const char* line :
          {"RescanModules() -> 0x00000000 S_OK", "3 modules registered", "4 classes registered",
           "Greet(\"Kivo\") -> \"Hello, Kivo!\"", "Greet(\"Kivo\") -> \"Hei, Kivo!\"",
@@ -117,7 +95,7 @@ TEST_F(Demo, WalksThroughEveryPartOfTheLibrary) {
       EXPECT_TRUE(Contains(out, line)) << line << "\n" << out;
     }
   }
-  if (parts.modules && parts.declarations) {
+  {
     // Creation fails for good (the result is the host's, after its one
     // rescan) and the alert names the class, once.
     EXPECT_TRUE(Contains(out, "  CreateInstance -> 0x8")) << out;
@@ -126,9 +104,8 @@ TEST_F(Demo, WalksThroughEveryPartOfTheLibrary) {
     EXPECT_NE(first, std::string::npos) << alerts;
     EXPECT_EQ(alerts.find("Missing class:", first + 1), std::string::npos) << alerts;
   }
-  if (parts.tracing) {
-    EXPECT_TRUE(Contains(ReadFile(temp_ / "debug.log"), "kivo demo: hello from the demo\n"));
-  }
+  EXPECT_TRUE(Contains(ReadFile(temp_ / "debug.log"), "kivo demo: hello from the demo\n"));
+  EXPECT_TRUE(Contains(out, "FreeUnusedModules() -> 0 modules still loaded")) << out;
 }
 
 // Without --registry and $KIVO_REGISTRY the demo works on a temporary file

@@ -19,7 +19,6 @@ std::string RunCapturingOutput(const std::string& command, int* status) {
 }
 
 TEST_F(ExampleApp, GreetsCountsAndAdds) {
-  if (!CanRegisterModules()) GTEST_SKIP() << "ModuleRegisterMe is not there yet";
   std::string command = KIVO_EXAMPLE_APP;
   for (const char* name : kivo::test::kExampleModules) {
     command += " '" + kivo::test::ExampleModule(name) + "'";

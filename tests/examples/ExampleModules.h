@@ -20,12 +20,7 @@ inline const char* const kExampleModules[] = {"GreeterModule", "CounterModule", 
 // A registry and alert log of the test's own, and the host on them.
 class ExampleFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const HRESULT result = GetHost(host_.Put());
-    if (FAILED(result)) GTEST_SKIP() << "no host yet: " << std::hex << result;
-  }
-  // The registration pass arrives with the module support of the library.
-  static bool CanRegisterModules() { return ModuleRegisterMe(nullptr, 1) != E_NOTIMPL; }
+  void SetUp() override { ASSERT_EQ(GetHost(host_.Put()), S_OK); }
 
   TempRegistry registry_;
   ScopedEnvironment alerts_{"KIVO_ALERT_LOG", (registry_.folder() / "alerts.log").string()};

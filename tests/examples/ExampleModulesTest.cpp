@@ -146,16 +146,27 @@ TEST_F(ExampleModules, ObjectsOutliveTheReferenceOnTheirModuleObject) {
   }
 }
 
-// Registered through ModuleRegisterMe, every example class is created by its
-// CLSID through the host, which loads the module from the registry's path.
-TEST_F(ExampleModules, RegisteredModulesServeTheirClassesThroughTheHost) {
-  if (!CanRegisterModules()) GTEST_SKIP() << "ModuleRegisterMe is not there yet";
-  for (const char* name : kivo::test::kExampleModules) {
-    void* library = dlopen(ExampleModule(name).c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
-    EXPECT_EQ(ModuleRegisterMe(library, 1), S_OK) << name;
-    dlclose(library);
+// The example modules registered through ModuleRegisterMe; the modules the
+// host loaded are unloaded again at the end (the host's end does not).
+class RegisteredExamples : public kivo::test::ExampleFixture {
+ protected:
+  void SetUp() override {
+    ExampleFixture::SetUp();
+    for (const char* name : kivo::test::kExampleModules) {
+      void* library = dlopen(ExampleModule(name).c_str(), RTLD_NOW | RTLD_LOCAL);
+      ASSERT_NE(library, nullptr) << dlerror();
+      ASSERT_EQ(ModuleRegisterMe(library, 1), S_OK) << name;
+      dlclose(library);
+    }
   }
+  void TearDown() override {
+    if (host_) host_->FreeUnusedModules();
+  }
+};
+
+// Every example class is created by its CLSID through the host, which loads
+// the module from the registry's path.
+TEST_F(RegisteredExamples, ServeTheirClassesThroughTheHost) {
   Ref<IGreeter> greeter;
   ASSERT_EQ(kivo::CreateInstance(host_.Get(), CLSID_FinnishGreeter, &greeter), S_OK);
   Ref<IString> greeting;
@@ -171,9 +182,6 @@ TEST_F(ExampleModules, RegisteredModulesServeTheirClassesThroughTheHost) {
 
   // The class GreeterModule names but no module serves: with the module
   // loaded, its declared name reaches the alert stream.
-  if (host_->DeclareClass(0, u"probe", &CLSID_Adder, 0) == E_NOTIMPL) {
-    GTEST_SKIP() << "class declarations are not there yet";
-  }
   Ref<IUnknown> missing;
   EXPECT_LT(host_->CreateInstance(CLSID_FarewellGreeter, nullptr, IID_IUnknown, missing.PutVoid()),
             0);
@@ -182,6 +190,37 @@ TEST_F(ExampleModules, RegisteredModulesServeTheirClassesThroughTheHost) {
   alerts << log.rdbuf();
   EXPECT_NE(alerts.str().find("Missing class: Farewell greeter"), std::string::npos)
       << alerts.str();
+}
+
+// Each module marks itself unused when its last object goes, so one
+// FreeUnusedModules pass unloads every idle module and keeps a busy one.
+TEST_F(RegisteredExamples, IdleModulesAreUnloadedAndBusyOnesStay) {
+  Ref<IGreeter> greeter;
+  Ref<IAdder> adder;
+  Ref<IClassFactory> factory;
+  ASSERT_EQ(kivo::CreateInstance(host_.Get(), CLSID_EnglishGreeter, &greeter), S_OK);
+  ASSERT_EQ(kivo::CreateInstance(host_.Get(), CLSID_Adder, &adder), S_OK);
+  ASSERT_EQ(host_->GetClassObject(CLSID_TicketCounter, IID_IClassFactory, factory.PutVoid()), S_OK);
+  EXPECT_EQ(host_->FreeUnusedModules(), 3u);  // all busy
+
+  adder.Reset();
+  factory.Reset();
+  EXPECT_EQ(host_->FreeUnusedModules(), 1u);  // the adder's and counter's modules went
+
+  // The greeter still works, and once released its module goes too.
+  Ref<IString> greeting;
+  ASSERT_EQ(greeter->Greet(u"again", greeting.Put()), S_OK);
+  EXPECT_EQ(kivo::ToUtf8(greeting.Get()), "Hello, again!");
+  greeter.Reset();
+  EXPECT_EQ(host_->FreeUnusedModules(), 0u);
+
+  // A module unloaded is loaded again on demand.
+  ASSERT_EQ(kivo::CreateInstance(host_.Get(), CLSID_Adder, &adder), S_OK);
+  int32_t sum = 0;
+  EXPECT_EQ(adder->Add(2, 2, &sum), S_OK);
+  EXPECT_EQ(sum, 4);
+  adder.Reset();
+  EXPECT_EQ(host_->FreeUnusedModules(), 0u);
 }
 
 }  // namespace

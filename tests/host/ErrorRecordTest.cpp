@@ -139,6 +139,17 @@ TEST_F(ErrorRecord, ClearErrorReleasesAndOnEmptyChangesNothing) {
   EXPECT_EQ(host->ClearError(), S_OK);
 }
 
+// A class name declared outside a missing-class report is a counted string
+// too; the sanitizer build sees it leak if the host's end forgets it.
+TEST(ErrorRecordAtHostEnd, FinalReleaseReleasesDeclaredClassNames) {
+  TempRegistry registry;
+  IHost* host = nullptr;
+  ASSERT_EQ(GetHost(&host), S_OK);
+  const GUID clsid = {0x12345678, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+  EXPECT_EQ(host->DeclareClass(1, u"CDeclaredButNeverReported", &clsid, 2), S_OK);
+  EXPECT_EQ(host->Release(), 0u);
+}
+
 TEST(ErrorRecordAtHostEnd, FinalReleaseReleasesTheRecordedObject) {
   TempRegistry registry;
   CountedObject object;

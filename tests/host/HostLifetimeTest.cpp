@@ -93,6 +93,22 @@ TEST_F(HostLifetime, ProcessExitingWithItsHostReferencedLeavesNoBlock) {
   EXPECT_FALSE(ReadPublishedHost(&published, child));
 }
 
+TEST_F(HostLifetime, ForkedChildEndingItsCopyLeavesTheParentsBlock) {
+  IHost* host = nullptr;
+  ASSERT_EQ(GetHost(&host), S_OK);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) std::exit(host->Release() == 0 ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  void* published = nullptr;
+  ASSERT_TRUE(ReadPublishedHost(&published)) << "the child removed its parent's block";
+  EXPECT_EQ(published, static_cast<void*>(host));
+  host->Release();
+}
+
 TEST_F(HostLifetime, QueryInterfaceAnswersIUnknownAndIHostOnly) {
   IHost* host = nullptr;
   ASSERT_EQ(GetHost(&host), S_OK);

@@ -6,6 +6,7 @@
 
 #include "Platform/DynamicLibrary.h"
 #include "Platform/Files.h"
+#include "Platform/Registry.h"
 #include "Platform/TextConversion.h"
 
 namespace kivo::test {
@@ -74,6 +75,74 @@ class RecordingLibraries final : public platform::DynamicLibrary {
 
  private:
   platform::DynamicLibrary& real_;
+};
+
+// Passes every call to the platform's own registry and counts them.
+class CountingRegistry final : public platform::Registry {
+ public:
+  using Key = platform::RegistryKey;
+  using Status = platform::RegistryStatus;
+
+  CountingRegistry() : real_(platform::Seam<platform::Registry>::Get()) {}
+
+  Status CreateKey(Key parent, const char16_t* subkey, uint32_t access, Key* result) override {
+    ++calls;
+    return real_.CreateKey(parent, subkey, access, result);
+  }
+  Status OpenKey(Key parent, const char16_t* subkey, uint32_t access, Key* result) override {
+    ++calls;
+    return real_.OpenKey(parent, subkey, access, result);
+  }
+  Status CloseKey(Key key) override {
+    ++calls;
+    return real_.CloseKey(key);
+  }
+  Status SetValue(Key key, const char16_t* name, uint32_t type, const void* data,
+                  uint32_t size) override {
+    ++calls;
+    return real_.SetValue(key, name, type, data, size);
+  }
+  Status QueryValue(Key key, const char16_t* name, uint32_t* type, void* data,
+                    uint32_t* size) override {
+    ++calls;
+    return real_.QueryValue(key, name, type, data, size);
+  }
+  Status DeleteValue(Key key, const char16_t* name) override {
+    ++calls;
+    return real_.DeleteValue(key, name);
+  }
+  Status QueryInfoKey(Key key, uint32_t* subkeys, uint32_t* values) override {
+    ++calls;
+    return real_.QueryInfoKey(key, subkeys, values);
+  }
+  Status EnumKey(Key key, uint32_t index, char16_t* name, uint32_t* length) override {
+    ++calls;
+    return real_.EnumKey(key, index, name, length);
+  }
+  Status EnumValue(Key key, uint32_t index, char16_t* name, uint32_t* nameLength, uint32_t* type,
+                   void* data, uint32_t* size) override {
+    ++calls;
+    return real_.EnumValue(key, index, name, nameLength, type, data, size);
+  }
+  Status DeleteKey(Key key, const char16_t* subkey) override {
+    ++calls;
+    return real_.DeleteKey(key, subkey);
+  }
+  Status FlushKey(Key key) override {
+    ++calls;
+    ++flushes;
+    return real_.FlushKey(key);
+  }
+  Status Atomically(const std::function<Status()>& work) override {
+    ++calls;
+    return real_.Atomically(work);
+  }
+
+  int calls = 0;
+  int flushes = 0;
+
+ private:
+  platform::Registry& real_;
 };
 
 }  // namespace kivo::test

@@ -14,10 +14,7 @@ using kivo::Ref;
 
 class StringConvert : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const HRESULT result = GetHost(host_.Put());
-    if (FAILED(result)) GTEST_SKIP() << "no host yet: GetHost gives " << std::hex << result;
-  }
+  void SetUp() override { ASSERT_EQ(GetHost(host_.Put()), S_OK); }
 
   kivo::test::TempRegistry registry_;
   Ref<IHost> host_;

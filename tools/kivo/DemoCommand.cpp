@@ -9,6 +9,7 @@
 #include "Command.h"
 #include "Platform/Environment.h"
 #include "Platform/TemporaryFolder.h"
+#include "RegistrationListing.h"
 #include "Registrations.h"
 #include "ResultName.h"
 #include "adder/Adder.h"
@@ -97,6 +98,7 @@ class DemoRegistry {
   [[nodiscard]] const char* origin() const { return origin_; }
   // The demo writes "DebugIP" only into a registry it was given for itself.
   [[nodiscard]] bool ownsFile() const { return ownsFile_; }
+  [[nodiscard]] bool temporary() const { return !temporaryFolder_.empty(); }
 
  private:
   std::string file_;
@@ -127,15 +129,6 @@ void Configure(const Options& options, const DemoRegistry& registry) {
               debugIp ? ToUtf8(*debugIp).c_str() : "(not set: tracing stays local)");
 }
 
-// The name a registration gives a module identifier, else the identifier.
-std::string ModuleName(const std::vector<Registration>& modules, const std::u16string& id) {
-  std::u16string bare = id;
-  for (const Registration& module : modules) {
-    if (ParseGuid(module.id) == ParseGuid(bare)) return ToUtf8(module.name);
-  }
-  return ToUtf8(id);
-}
-
 // Scans ROOTDIR and lists what the modules registered. Returns the scan's
 // time in milliseconds.
 uint32_t ScanModules(IHost* host) {
@@ -144,20 +137,7 @@ uint32_t ScanModules(IHost* host) {
   const HRESULT result = RescanModules();
   const uint32_t elapsed = host->GetTicks() - start;
   std::printf("  RescanModules() -> %s\n", ResultText(result).c_str());
-
-  const std::vector<Registration> modules = RegisteredModules();
-  const std::vector<Registration> classes = RegisteredClasses();
-  std::printf("  %zu modules registered:\n", modules.size());
-  for (const Registration& module : modules) {
-    std::printf("    %s  %-16s v%u  %s\n", ToUtf8(module.id).c_str(), ToUtf8(module.name).c_str(),
-                module.version, ToUtf8(module.target).c_str());
-  }
-  std::printf("  %zu classes registered:\n", classes.size());
-  for (const Registration& entry : classes) {
-    std::printf("    %s  %-16s v%u  served by %s\n", ToUtf8(entry.id).c_str(),
-                ToUtf8(entry.name).c_str(), entry.version,
-                ModuleName(modules, entry.target).c_str());
-  }
+  PrintRegistrations("  ");
   return elapsed;
 }
 
@@ -349,7 +329,19 @@ int RunDemo(std::span<char*> args) {
   UseDates(host.Get());
   Trace(host.Get(), summary.Get());
   MissingClass(host.Get());
-  std::printf("\nDone. Look around with `kivo --help`; the README explains each part.\n");
+
+  // Every module marked itself unused when its last object went; this pass
+  // releases and unloads them (the host's end does not).
+  greeter.Reset();
+  const uint32_t stillLoaded = host->FreeUnusedModules();
+  std::printf("\nObjects released; FreeUnusedModules() -> %u modules still loaded.\n", stillLoaded);
+  if (!registry.temporary()) {
+    std::printf(
+        "What the scan registered: KIVO_REGISTRY='%s' kivo reg export "
+        "'HKEY_LOCAL_MACHINE\\Software\\Zentrova'\n",
+        registry.file().c_str());
+  }
+  std::printf("Done. Look around with `kivo --help`; the README explains each part.\n");
   return 0;
 }
 

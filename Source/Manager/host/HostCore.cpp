@@ -97,12 +97,14 @@ uint32_t CHost::Release() {
   return count;
 }
 
-// Final release. The error record goes first, while the host is whole: its
-// objects' releases may reach the host again, so a reference is held for
-// them; a host they keep alive is not destroyed.
+// Final release. The counted references the host holds in its error
+// record and its class declarations go first, while the host is whole: their
+// releases may reach the host again, so a reference is held for them; a host
+// they keep alive is not destroyed.
 void CHost::DestroyHost() {
   ++refCount;
   ClearError();
+  ClearDeclaredClasses();
   if (--refCount != 0) return;
 
   loadedModules.Clear();
@@ -120,7 +122,6 @@ void CHost::DestroyHost() {
   if (gHOST == this) gHOST = nullptr;
   WithdrawHost();
 
-  declaredClasses.Clear();
   unusedModules.Clear();
   delete this;
 }

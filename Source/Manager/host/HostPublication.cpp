@@ -17,6 +17,9 @@ using platform::Seam;
 // "/" and up to eight hex digits and the NUL.
 char16_t gBlockName[12];
 NamedMemory::Block gBlock;
+// The process that published the block. A child forked from it shares the
+// view and the name, which stay its parent's.
+uint32_t gPublisher = 0;
 
 constexpr uint32_t kFatalAlertFlags = 0x50000;  // set-foreground, topmost
 
@@ -41,7 +44,8 @@ void FormatBlockName(uint32_t processId) {
 }  // namespace
 
 bool PublishHost(const void* host) {
-  FormatBlockName(Seam<platform::Process>::Get().ProcessId());
+  uint32_t processId = Seam<platform::Process>::Get().ProcessId();
+  FormatBlockName(processId);
   NamedMemory& memory = Seam<NamedMemory>::Get();
   NamedMemory::Block block;
   bool created = memory.Create(gBlockName, sizeof(void*), &block);
@@ -53,18 +57,20 @@ bool PublishHost(const void* host) {
   }
   std::memcpy(block.view, &host, sizeof host);
   gBlock = block;
+  gPublisher = processId;
   return true;
 }
 
 void WithdrawHost() {
-  if (gBlock.view != nullptr) {
+  if (gBlock.view == nullptr && gBlock.handle < 0) return;
+  bool ours = Seam<platform::Process>::Get().ProcessId() == gPublisher;
+  if (ours && gBlock.view != nullptr) {
     const void* none = nullptr;
     std::memcpy(gBlock.view, &none, sizeof none);
   }
-  if (gBlock.view == nullptr && gBlock.handle < 0) return;
   NamedMemory& memory = Seam<NamedMemory>::Get();
   memory.Close(&gBlock);
-  memory.Unlink(gBlockName);
+  if (ours) memory.Unlink(gBlockName);
   gBlock = NamedMemory::Block{};
 }
 

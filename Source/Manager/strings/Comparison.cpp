@@ -2,30 +2,28 @@
 #include "kivo/HResult.h"
 #include "strings/Comparators.h"
 #include "strings/StringObject.h"
+#include "strings/StringText.h"
 
 namespace kivo {
 
 namespace {
 
 template <typename A>
-int32_t CompareWith(const A* chars, uint32_t count, const void* other, bool otherWide,
-                    uint32_t otherCount, uint32_t maxCount) {
-  return otherWide
-             ? CompareChars(chars, static_cast<const char16_t*>(other), count, otherCount, maxCount)
-             : CompareChars(chars, static_cast<const char*>(other), count, otherCount, maxCount);
+int32_t CompareWith(const A* chars, uint32_t count, const StringText& other, uint32_t maxCount) {
+  return other.wide ? CompareChars(chars, static_cast<const char16_t*>(other.chars), count,
+                                   other.length, maxCount)
+                    : CompareChars(chars, static_cast<const char*>(other.chars), count,
+                                   other.length, maxCount);
 }
 
 }  // namespace
 
+// A null other is an empty string that no maximum count can make larger.
 int32_t CStringObject::Compare(IString* other, uint32_t maxCount) {
   if (other == nullptr) return length > 0 ? 1 : 0;
-  const void* otherText = nullptr;
-  uint8_t otherWide = 0;
-  other->GetBuffer(&otherText, &otherWide);
-  const uint32_t otherLength = other->GetLength();
-  return isWide
-             ? CompareWith(WideChars(), length, otherText, otherWide != 0, otherLength, maxCount)
-             : CompareWith(NarrowChars(), length, otherText, otherWide != 0, otherLength, maxCount);
+  const StringText text = TextOf(*this, other);
+  return isWide ? CompareWith(WideChars(), length, text, maxCount)
+                : CompareWith(NarrowChars(), length, text, maxCount);
 }
 
 }  // namespace kivo

@@ -6,17 +6,11 @@
 #include "strings/ClampRange.h"
 #include "strings/ReplaceRange.h"
 #include "strings/StringObject.h"
+#include "strings/StringText.h"
 
 namespace kivo {
 
 namespace {
-
-// A source of characters: its text, width and length in characters.
-struct Source {
-  const void* chars = nullptr;
-  uint32_t length = 0;
-  bool wide = false;
-};
 
 // Characters before the NUL among the first `bound` ones; the text is never
 // read past the bound.
@@ -30,7 +24,7 @@ template <typename Char>
 // A text argument as a source: null is empty; a count of kToEnd measures up
 // to the NUL, any other count looks no further than start + count
 // characters (summed without wrapping).
-[[nodiscard]] Source TextSource(const void* text, uint32_t start, uint32_t count, bool wide) {
+[[nodiscard]] StringText TextSource(const void* text, uint32_t start, uint32_t count, bool wide) {
   if (text == nullptr) return {};
   const uint64_t bound = count == IString::kToEnd ? UINT64_MAX : uint64_t{start} + uint64_t{count};
   if (wide) return {text, MeasureUpTo(static_cast<const char16_t*>(text), bound), true};
@@ -44,19 +38,13 @@ template <typename Char>
 }
 
 // A string-object argument as a source: null is an empty 8-bit text.
-[[nodiscard]] Source ObjectSource(IString* source) {
-  if (source == nullptr) return {};
-  Source result;
-  uint8_t wide = 0;
-  source->GetBuffer(&result.chars, &wide);
-  result.wide = wide != 0;
-  result.length = source->GetLength();
-  return result;
+[[nodiscard]] StringText SourceOf(const CStringObject& object, IString* source) {
+  return source == nullptr ? StringText{} : TextOf(object, source);
 }
 
 // The shared entry: S_FALSE when the position or the source start lies
 // beyond its end, nothing to do when both clamped ranges are empty.
-HRESULT Edit(CStringObject& object, uint32_t position, uint32_t count, const Source& source,
+HRESULT Edit(CStringObject& object, uint32_t position, uint32_t count, const StringText& source,
              uint32_t sourceStart, uint32_t sourceCount) {
   if (sourceStart > source.length || position > object.length) return S_FALSE;
   ClampRange(source.length, sourceStart, sourceCount);
@@ -68,28 +56,28 @@ HRESULT Edit(CStringObject& object, uint32_t position, uint32_t count, const Sou
 }  // namespace
 
 HRESULT CStringObject::Assign(IString* source, uint32_t start, uint32_t count) {
-  return Edit(*this, 0, length, ObjectSource(source), start, count);
+  return Edit(*this, 0, length, SourceOf(*this, source), start, count);
 }
 
 HRESULT CStringObject::Prepend(IString* source, uint32_t start, uint32_t count) {
-  return Edit(*this, 0, 0, ObjectSource(source), start, count);
+  return Edit(*this, 0, 0, SourceOf(*this, source), start, count);
 }
 
 HRESULT CStringObject::Append(IString* source, uint32_t start, uint32_t count) {
-  return Edit(*this, length, 0, ObjectSource(source), start, count);
+  return Edit(*this, length, 0, SourceOf(*this, source), start, count);
 }
 
 HRESULT CStringObject::Insert(uint32_t position, IString* source, uint32_t start, uint32_t count) {
-  return Edit(*this, position, 0, ObjectSource(source), start, count);
+  return Edit(*this, position, 0, SourceOf(*this, source), start, count);
 }
 
 HRESULT CStringObject::Remove(uint32_t position, uint32_t count) {
-  return Edit(*this, position, count, Source{}, 0, 0);
+  return Edit(*this, position, count, StringText{}, 0, 0);
 }
 
 HRESULT CStringObject::Replace(uint32_t position, uint32_t count, IString* source, uint32_t start,
                                uint32_t sourceCount) {
-  return Edit(*this, position, count, ObjectSource(source), start, sourceCount);
+  return Edit(*this, position, count, SourceOf(*this, source), start, sourceCount);
 }
 
 HRESULT CStringObject::AssignText(const void* text, uint32_t start, uint32_t count,

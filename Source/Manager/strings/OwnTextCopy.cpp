@@ -1,26 +1,13 @@
-// OwnTextCopy: the overlap test and the copy.
+// OwnTextCopy: the copy, taken only when a source lies in the string's own block.
 #include "strings/OwnTextCopy.h"
 
 #include <cassert>
-#include <cstdlib>
 #include <cstring>
-
-#include "strings/StringObject.h"
 
 namespace kivo {
 
-OwnTextCopy::~OwnTextCopy() { std::free(copy_); }
-
-bool OwnTextCopy::DetachFrom(const CStringObject& object, const void*& chars, uint32_t count,
-                             uint32_t width) {
+bool OwnTextCopy::CopyAside(const void*& chars, size_t bytes) {
   assert(copy_ == nullptr);
-  const size_t bytes = size_t{count} * width;
-  if (bytes == 0) return true;
-  // Addresses compared as integers: the text may belong to any allocation.
-  const auto textBegin = reinterpret_cast<uintptr_t>(chars);
-  const auto blockBegin = reinterpret_cast<uintptr_t>(object.buffer);
-  const bool overlaps = textBegin < blockBegin + object.capacity && blockBegin < textBegin + bytes;
-  if (!overlaps) return true;
   copy_ = std::malloc(bytes);
   if (copy_ == nullptr) return false;
   std::memcpy(copy_, chars, bytes);

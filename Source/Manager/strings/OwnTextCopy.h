@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+
+#include "strings/StringObject.h"
 
 namespace kivo {
-
-class CStringObject;
 
 // An edit may move the string's characters and reallocate its block, so a
 // source that points into that block (the string itself, or a text taken
@@ -14,7 +15,9 @@ class CStringObject;
 class OwnTextCopy {
  public:
   OwnTextCopy() = default;
-  ~OwnTextCopy();
+  ~OwnTextCopy() {
+    if (copy_ != nullptr) std::free(copy_);
+  }
   OwnTextCopy(const OwnTextCopy&) = delete;
   OwnTextCopy& operator=(const OwnTextCopy&) = delete;
 
@@ -22,9 +25,21 @@ class OwnTextCopy {
   // object's block, copies them and points `chars` at the copy. Returns
   // false, with `chars` unchanged, when the copy cannot be allocated.
   [[nodiscard]] bool DetachFrom(const CStringObject& object, const void*& chars, uint32_t count,
-                                uint32_t width);
+                                uint32_t width) {
+    const size_t bytes = size_t{count} * width;
+    return !Overlaps(object, chars, bytes) || CopyAside(chars, bytes);
+  }
 
  private:
+  [[nodiscard]] static bool Overlaps(const CStringObject& object, const void* chars, size_t bytes) {
+    // Addresses compared as integers: the text may belong to any allocation.
+    const auto textBegin = reinterpret_cast<uintptr_t>(chars);
+    const auto blockBegin = reinterpret_cast<uintptr_t>(object.buffer);
+    return bytes != 0 && textBegin < blockBegin + object.capacity && blockBegin < textBegin + bytes;
+  }
+
+  bool CopyAside(const void*& chars, size_t bytes);
+
   void* copy_ = nullptr;
 };
 

@@ -35,7 +35,9 @@ void Splice(CStringObject& object, uint32_t position, uint32_t count, const Sour
   auto* chars = static_cast<Storage*>(object.buffer);
   const uint32_t tail = object.length - position - count;
   const uint32_t newLength = object.length - count + number;
-  std::memmove(chars + position + number, chars + position + count, tail * sizeof(Storage));
+  if (tail != 0 && number != count) {
+    std::memmove(chars + position + number, chars + position + count, tail * sizeof(Storage));
+  }
   chars[newLength] = 0;
   object.length = static_cast<uint16_t>(newLength);
   CopyChars(chars + position, source, number);
@@ -45,8 +47,14 @@ template <typename Storage>
 HRESULT ReplaceIn(CStringObject& object, uint32_t position, uint32_t count, const void* chars,
                   uint32_t number, bool wideChars) {
   assert(object.isWide == (sizeof(Storage) == 2));
-  if (number > count && FAILED(object.Reserve(object.length - count + number, 0))) {
-    return E_OUTOFMEMORY;
+  if (number > count) {
+    // Reserve is only asked when the block is too small; its limit holds either way.
+    const uint32_t newLength = object.length - count + number;
+    if (newLength > IString::kMaxLength) return E_OUTOFMEMORY;
+    if (BufferBytes(newLength, sizeof(Storage)) > object.capacity &&
+        FAILED(object.Reserve(newLength, 0))) {
+      return E_OUTOFMEMORY;
+    }
   }
   if (wideChars) {
     Splice<Storage>(object, position, count, static_cast<const char16_t*>(chars), number);

@@ -6,6 +6,7 @@
 #include "strings/CharacterSet.h"
 #include "strings/ClampRange.h"
 #include "strings/StringObject.h"
+#include "strings/StringText.h"
 #include "strings/SubstringMatcher.h"
 
 namespace kivo {
@@ -123,10 +124,8 @@ HRESULT CStringObject::FindText(const void* pattern, uint32_t start, uint32_t co
 // consulted.
 HRESULT CStringObject::Find(IString* pattern, uint32_t start, uint32_t count, uint32_t* position) {
   assert(pattern != nullptr);
-  const void* text = nullptr;
-  uint8_t textIsWide = 0;
-  pattern->GetBuffer(&text, &textIsWide);
-  return FindText(text, start, count, textIsWide, position);
+  const StringText text = TextOf(*this, pattern);
+  return FindText(text.chars, start, count, text.wide, position);
 }
 
 }  // namespace kivo

@@ -12,7 +12,10 @@ namespace {
 // such a text is refused rather than cut to its length modulo 65,536.
 constexpr uint32_t kTooLong = 0x10000;
 
-uint32_t MeasureText(const char* text) { return static_cast<uint32_t>(strnlen(text, kTooLong)); }
+uint32_t MeasureText(const char* text) {
+  size_t length = std::strlen(text);  // faster than strnlen on the short texts that prevail
+  return length < kTooLong ? static_cast<uint32_t>(length) : kTooLong;
+}
 
 // Also tells, in the same walk, whether a character is above 255.
 uint32_t MeasureText(const char16_t* text, bool* needsWide) {

@@ -54,9 +54,8 @@ uint32_t CStringObject::Release() {
 
 uint32_t CStringObject::GetLength() { return length; }
 
-void* CStringObject::EnsureCapacity(uint32_t bytes, uint32_t keep) {
-  if (bytes <= capacity) return buffer;
-  assert(keep <= capacity);
+void* CStringObject::GrowBuffer(uint32_t bytes, uint32_t keep) {
+  assert(bytes > capacity && keep <= capacity);
   void* grown;
   if (keep == 0) {
     grown = std::malloc(bytes);

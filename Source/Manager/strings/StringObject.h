@@ -78,7 +78,9 @@ class CStringObject final : public IString {
   // Grows the buffer to at least `bytes` (exactly that, no growth factor),
   // keeping the first `keep` bytes. Returns the buffer, or null with the
   // object unchanged when memory is exhausted.
-  void* EnsureCapacity(uint32_t bytes, uint32_t keep);
+  void* EnsureCapacity(uint32_t bytes, uint32_t keep) {
+    return bytes <= capacity ? buffer : GrowBuffer(bytes, keep);
+  }
   // 8-bit to 16-bit storage in place; E_OUTOFMEMORY leaves it unchanged.
   HRESULT Widen();
   // 16-bit to 8-bit storage; every character must be below 256.
@@ -108,6 +110,7 @@ class CStringObject final : public IString {
 
  private:
   friend class CStringFactory;
+  void* GrowBuffer(uint32_t bytes, uint32_t keep);
   CStringObject() = default;
   ~CStringObject() = default;
 };

@@ -1,0 +1,132 @@
+// Rescan: the registrations rebuilt from the two directory trees the registry names.
+#include <gtest/gtest.h>
+
+#include "HostFixture.h"
+#include "ModuleTestSupport.h"
+#include "RecordingSeams.h"
+#include "RegistryProbe.h"
+#include "TestModules.h"
+#include "host/ClassCache.h"
+#include "kivo/ComPtr.h"
+
+namespace kivo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Rescan : public HostFixture {
+ protected:
+  void SetUp() override {
+    HostFixture::SetUp();
+    // Registrations of modules that are no longer on disk.
+    WriteModuleEntryFor(kStaleModule, u"/gone/stale.dll");
+    WriteClassEntryFor(kStaleClass, kStaleModule);
+  }
+  HRESULT RunRescan() {
+    platform::ScopedSeam<platform::Files> filesSeam(files);
+    platform::ScopedSeam<platform::Registry> registrySeam(registryCalls);
+    return host->Rescan();
+  }
+  [[nodiscard]] static bool KeyExists(const char16_t* path) {
+    ScopedKey key(OpenKeyPath(HKEY_LOCAL_MACHINE, {path}, KEY_READ));
+    return static_cast<bool>(key);
+  }
+
+  static constexpr GUID kStaleModule = TestGuid(8, 0);
+  static constexpr GUID kStaleClass = TestGuid(8, 1);
+  TempDirectory rootTree;
+  TempDirectory topTree;
+  RecordingFiles files;
+  CountingRegistry registryCalls;
+};
+
+TEST_F(Rescan, ReplacesTheRegistrationsWithWhatBothTreesHold) {
+  CopyDll(KIVO_TEST_MODULE_PAIR, rootTree / "pair.dll");
+  CopyDll(KIVO_TEST_MODULE_FACTORY, topTree / "nested" / "Factory.DLL");
+  CopyDll(KIVO_TEST_MODULE_MARKING, topTree / "nested" / "deeper" / "marking.dll");
+  CopyDll(KIVO_TEST_MODULE_FAILING, topTree / "failing.dll");
+  SetRootDirectory(U16(rootTree.path()));
+  SetTopDirectory(U16(topTree.path()));
+
+  EXPECT_EQ(RunRescan(), S_OK);
+
+  EXPECT_FALSE(ModuleEntryExists(kStaleModule));
+  EXPECT_FALSE(ClassEntryExists(kStaleClass));
+  EXPECT_TRUE(KeyExists(kModulesKey));
+  EXPECT_TRUE(KeyExists(kClassesKey));
+  EXPECT_EQ(EntryText(kModulesKey, kPairModule), (rootTree / "pair.dll").string());
+  EXPECT_EQ(EntryText(kModulesKey, kFactoryModule), (topTree / "nested" / "Factory.DLL").string());
+  EXPECT_EQ(EntryText(kModulesKey, kMarkingModule),
+            (topTree / "nested" / "deeper" / "marking.dll").string());
+  for (const GUID& clsid : {kAlphaClass, kBetaClass, kGammaClass, kStarvedClass, kDeltaClass}) {
+    EXPECT_TRUE(ClassEntryExists(clsid));
+  }
+  // ROOTDIR first, then TopDir.
+  ASSERT_FALSE(files.listed.empty());
+  EXPECT_EQ(files.listed.front(), rootTree.path().string());
+  EXPECT_EQ(files.listed[1], topTree.path().string());
+  EXPECT_EQ(registryCalls.flushes, 1);
+  EXPECT_EQ(host->rescanned, 1);
+  // Nothing found by the scan stays loaded.
+  EXPECT_EQ(host->loadedModules.Count(), 0);
+}
+
+TEST_F(Rescan, WithNoDirectoriesTheSubtreesAreStillEmptied) {
+  EXPECT_EQ(RunRescan(), S_OK);
+  EXPECT_FALSE(ModuleEntryExists(kStaleModule));
+  EXPECT_FALSE(ClassEntryExists(kStaleClass));
+  EXPECT_TRUE(KeyExists(kModulesKey));
+  EXPECT_TRUE(files.listed.empty());
+  EXPECT_EQ(registryCalls.flushes, 1);
+}
+
+TEST_F(Rescan, WithoutTheRuntimeKeyNothingIsScanned) {
+  DeleteKeyTree(HKEY_LOCAL_MACHINE, {kZentrovaKey});
+  CopyDll(KIVO_TEST_MODULE_PAIR, topTree / "pair.dll");
+  SetTopDirectory(U16(topTree.path()));
+  EXPECT_EQ(RunRescan(), S_OK);
+  EXPECT_TRUE(files.listed.empty());
+  EXPECT_FALSE(ModuleEntryExists(kPairModule));
+  EXPECT_EQ(registryCalls.flushes, 1);
+  EXPECT_EQ(host->rescanned, 1);
+}
+
+TEST_F(Rescan, ADirectoryValueAsLongAsItsBufferIsSkippedWhole) {
+  // 520 bytes of text and no terminator: the value fills the whole buffer.
+  const std::u16string full(260, u'a');
+  ScopedKey key(CreateKeyPath(HKEY_LOCAL_MACHINE, {kZentrovaKey}));
+  ASSERT_EQ(platform::Seam<platform::Registry>::Get().SetValue(key.get(), kRootDirValue,
+                                                               platform::REG_SZ, full.data(), 520),
+            platform::kRegSuccess);
+  // 259 characters and the terminator fit: that directory is listed.
+  std::string longest = topTree.path().string() + "/";
+  while (longest.size() < 259) {
+    longest += std::string(std::min<size_t>(200, 259 - longest.size()), 'd');
+    if (longest.size() < 259) longest += '/';
+  }
+  ASSERT_EQ(longest.size(), 259u);
+  fs::create_directories(longest);
+  SetTopDirectory(U16(longest));
+
+  EXPECT_EQ(RunRescan(), S_OK);
+  EXPECT_EQ(files.listed, std::vector<std::string>{longest});
+}
+
+TEST_F(Rescan, LoadedModulesAndTheClassCacheStayAsTheyAre) {
+  CopyDll(KIVO_TEST_MODULE_PAIR, rootTree / "pair.dll");
+  SetRootDirectory(U16(rootTree.path()));
+  Ref<ITestObject> alpha;
+  ASSERT_EQ(host->CreateInstance(kAlphaClass, nullptr, IID_ITestObject, alpha.PutVoid()), S_OK);
+  IModule* module = host->loadedModules.ElementAt(0)->module;
+  // The registry forgets the module; the host does not.
+  SetRootDirectory(u"");
+  EXPECT_EQ(RunRescan(), S_OK);
+  EXPECT_FALSE(ClassEntryExists(kAlphaClass));
+  EXPECT_EQ(host->loadedModules.ElementAt(0)->module, module);
+  EXPECT_EQ(FindCachedModule(host->classCache, kAlphaClass), module);
+  Ref<ITestObject> again;
+  EXPECT_EQ(host->CreateInstance(kAlphaClass, nullptr, IID_ITestObject, again.PutVoid()), S_OK);
+}
+
+}  // namespace
+}  // namespace kivo::test
