@@ -1,7 +1,6 @@
 // kivo demo: a guided tour of the library on the example modules: scan,
 // objects by CLSID, strings, dates, tracing and the missing-class alert.
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Platform/Environment.h"
+#include "Platform/Files.h"
 #include "Platform/TemporaryFolder.h"
 #include "Registrations.h"
 #include "kivo/UnicodeText.h"
@@ -41,7 +42,7 @@ void DemoRegistry::Configure(const DemoOptions& options) const {
   std::printf("Registry: %s\n  (%s)\n", file_.c_str(), origin_);
   if (options.modules) {
     if (!WriteTextValue(platform::HKEY_LOCAL_MACHINE, kRuntimeKey, u"ROOTDIR",
-                        FromUtf8(*options.modules))) {
+                        FromUtf8(platform::AbsolutePath(*options.modules)))) {
       std::printf("  cannot write ROOTDIR\n");
     }
   }
