@@ -1,0 +1,174 @@
+// One registry file shared by processes: concurrent writers, a writer killed, a file gone bad.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Platform/RegFile.h"
+#include "RegistrationFixture.h"
+#include "registry/ClassModuleLookup.h"
+#include "registry/KeyDeletion.h"
+#include "registry/KeyPaths.h"
+
+namespace kivo::test {
+namespace {
+
+using platform::HKEY_LOCAL_MACHINE;
+
+std::u16string ValueName(int i) {
+  std::string name = "value" + std::to_string(i);
+  return std::u16string(name.begin(), name.end());
+}
+
+// Forks a child that runs `body` and exits with its result.
+template <class Body>
+pid_t Child(const Body& body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  return pid;
+}
+
+int ExitCodeOf(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Both on a file that does not exist yet, and on one this process has open.
+TEST(SharedFileTest, TwoProcessesWritingAtOnceLoseNothing) {
+  for (bool parentFirst : {false, true}) {
+    SCOPED_TRACE(parentFirst);
+    TempRegistry registry;
+    constexpr int kWrites = 300;
+    if (parentFirst) {
+      ASSERT_EQ(WriteDwordValue(HKEY_LOCAL_MACHINE, {u"Shared", u"parent"}, 1), S_OK);
+    }
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    const char16_t* keys[] = {u"Shared\\WriterA", u"Shared\\WriterB"};
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+      children[c] = Child([&] {
+        char go = 0;
+        if (read(start[0], &go, 1) != 1) return 2;
+        for (int i = 0; i < kWrites; ++i) {
+          if (FAILED(WriteDwordValue(HKEY_LOCAL_MACHINE, {keys[c], ValueName(i).c_str()}, i))) {
+            return 1;
+          }
+        }
+        return 0;
+      });
+    }
+    ASSERT_EQ(write(start[1], "gg", 2), 2);
+    close(start[0]);
+    close(start[1]);
+    for (pid_t child : children) EXPECT_EQ(ExitCodeOf(child), 0);
+    for (const char16_t* key : keys) {
+      for (int i = 0; i < kWrites; ++i) {
+        uint32_t value = 0xFFFFFFFF;
+        ASSERT_EQ(ReadDwordValue(HKEY_LOCAL_MACHINE, {key, ValueName(i).c_str()}, &value), S_OK);
+        EXPECT_EQ(value, static_cast<uint32_t>(i));
+      }
+    }
+  }
+}
+
+TEST(SharedFileTest, AWriterKilledMidLoopLeavesEveryReturnedWrite) {
+  TempRegistry registry;
+  int acks[2];
+  ASSERT_EQ(pipe(acks), 0);
+  pid_t writer = Child([&] {
+    close(acks[0]);
+    for (int i = 0;; ++i) {
+      if (FAILED(WriteStringValue(HKEY_LOCAL_MACHINE, {u"Killed", ValueName(i).c_str()},
+                                  ValueName(i).c_str()))) {
+        return 1;
+      }
+      if (write(acks[1], &i, sizeof i) != sizeof i) return 2;
+    }
+  });
+  close(acks[1]);
+  int last = -1;
+  for (int i = 0; last < 150 && read(acks[0], &i, sizeof i) == sizeof i;) last = i;
+  kill(writer, SIGKILL);
+  for (int i = 0; read(acks[0], &i, sizeof i) == sizeof i;) last = i;
+  close(acks[0]);
+  EXPECT_EQ(ExitCodeOf(writer), 128 + SIGKILL);
+  ASSERT_GE(last, 150);
+  for (int i = 0; i <= last; ++i) {
+    RegistryText text;
+    ASSERT_EQ(ReadStringValue(HKEY_LOCAL_MACHINE, {u"Killed", ValueName(i).c_str()}, &text), S_OK)
+        << i;
+    EXPECT_EQ(text.view(), ValueName(i));
+  }
+  EXPECT_EQ(WriteDwordValue(HKEY_LOCAL_MACHINE, {u"Killed", u"after"}, 1), S_OK);
+}
+
+class BadFile : public RegistrationFixture {
+ protected:
+  // A registry with entries, flushed and closed, then spoilt by `spoil`.
+  template <class Spoil>
+  void Prepare(const Spoil& spoil) {
+    BeginPass(1, library);
+    ASSERT_EQ(host->RegisterModule(0, &kModuleA, 1, u"Module"), S_OK);
+    for (uint32_t i = 0; i < 200; ++i) {
+      GUID clsid = kClass;
+      clsid.Data1 = i;
+      ASSERT_EQ(host->RegisterClass(0, &clsid, 1, u"A class with a longer name"), S_OK);
+    }
+    ASSERT_EQ(platform::Seam<platform::Registry>::Get().FlushKey(HKEY_LOCAL_MACHINE),
+              platform::kRegSuccess);
+    {
+      // Pointing elsewhere closes the connection to the file.
+      TempRegistry elsewhere;
+      RegistryText unused;
+      (void)ReadStringValue(HKEY_LOCAL_MACHINE, {kZentrovaKey, kRootDirValue}, &unused);
+    }
+    ASSERT_FALSE(std::filesystem::exists(registry.file().string() + "-wal"));
+    spoil(registry.file());
+  }
+
+  // Everything fails with its registry error; nothing crashes.
+  void ExpectCleanFailures() {
+    GUID found{};
+    GUID clsid = kClass;
+    clsid.Data1 = 7;
+    EXPECT_EQ(host->FindClassModule(&clsid, &found), REGDB_E_CLASSNOTREG);
+    RegistryText path;
+    EXPECT_EQ(ReadModulePath(kModuleA, &path), REGDB_E_CLASSNOTREG);
+    BeginPass(1, library);
+    EXPECT_EQ(host->RegisterModule(0, &kModuleB, 1, u"Module"), KIVO_E_CANNOT_REGISTER);
+    EXPECT_EQ(host->RegisterClass(0, &kClass, 1, u"Class"), KIVO_E_CANNOT_REGISTER);
+    DeleteSubkeys(OpenKeyPath(HKEY_LOCAL_MACHINE, {kClassesKey}, KEY_ALL_ACCESS));
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, {kModulesKey});
+    std::string text;
+    platform::RegFileError error;
+    EXPECT_FALSE(platform::ExportRegFile(u"", &text, &error));
+    EXPECT_FALSE(platform::ImportRegFile("REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n", &error));
+  }
+};
+
+TEST_F(BadFile, PagesOverwrittenWithGarbage) {
+  Prepare([](const std::filesystem::path& file) {
+    std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+    stream.seekp(0, std::ios::end);
+    std::streamoff size = stream.tellp();
+    ASSERT_GT(size, 8192);
+    stream.seekp(4096);
+    stream << std::string(static_cast<size_t>(size - 4096), '\xAB');
+  });
+  ExpectCleanFailures();
+}
+
+TEST_F(BadFile, TruncatedAfterItsFirstPage) {
+  Prepare([](const std::filesystem::path& file) { std::filesystem::resize_file(file, 4096); });
+  ExpectCleanFailures();
+}
+
+}  // namespace
+}  // namespace kivo::test
