@@ -8,7 +8,8 @@
 namespace kivo::platform {
 
 // malloc, realloc and free. A test replaces it to run out of memory on
-// purpose, which the real heap cannot be made to do reliably.
+// purpose, which the real heap cannot be made to do reliably; blocks may
+// outlive the replacement, so it must hand out blocks free() accepts.
 class Heap {
  public:
   // Null when no memory is left.

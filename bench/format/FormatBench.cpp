@@ -86,8 +86,7 @@ void BM_HexLine_Format(benchmark::State& state) {
   uintptr_t args[8];
   for (int i = 0; i < 8; ++i) args[i] = kWords[i];
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        target->Format(u"%08x %08x %08x %08x  %08x %08x %08x %08x", args));
+    benchmark::DoNotOptimize(target->Format(u"%08x %08x %08x %08x  %08x %08x %08x %08x", args));
     benchmark::ClobberMemory();
   }
 }
@@ -96,8 +95,8 @@ void BM_HexLine_Snprintf(benchmark::State& state) {
   const uint32_t* w = kWords;
   for (auto _ : state) {
     benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer,
-                                           "%08x %08x %08x %08x  %08x %08x %08x %08x", w[0],
-                                           w[1], w[2], w[3], w[4], w[5], w[6], w[7]));
+                                           "%08x %08x %08x %08x  %08x %08x %08x %08x", w[0], w[1],
+                                           w[2], w[3], w[4], w[5], w[6], w[7]));
     benchmark::ClobberMemory();
   }
 }
@@ -148,8 +147,8 @@ void BM_HexLine_Fmt(benchmark::State& state) {
   char buffer[128];
   const uint32_t* w = kWords;
   for (auto _ : state) {
-    *fmt::format_to(buffer, "{:08x} {:08x} {:08x} {:08x}  {:08x} {:08x} {:08x} {:08x}", w[0],
-                    w[1], w[2], w[3], w[4], w[5], w[6], w[7]) = 0;
+    *fmt::format_to(buffer, "{:08x} {:08x} {:08x} {:08x}  {:08x} {:08x} {:08x} {:08x}", w[0], w[1],
+                    w[2], w[3], w[4], w[5], w[6], w[7]) = 0;
     benchmark::ClobberMemory();
   }
 }

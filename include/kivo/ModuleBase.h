@@ -147,12 +147,30 @@ class Module final : public Object<Module, IModule> {
   friend class Object<Module, IModule>;
   // The host owns the module; the module holds no reference on it (the
   // host keeps its modules loaded past its own references).
-  Module(IHost* host, const ModuleInfo& info) : host_(host), info_(info) {}
-  ~Module() = default;
+  Module(IHost* host, const ModuleInfo& info) : host_(host), info_(info) {
+    next_ = LiveModules();
+    if (next_ != nullptr) next_->previous_ = this;
+    LiveModules() = this;
+  }
+  ~Module() {
+    if (previous_ != nullptr) previous_->next_ = next_;
+    if (next_ != nullptr) next_->previous_ = previous_;
+    if (LiveModules() == this) LiveModules() = next_;
+  }
+
+  // The module objects of this DLL not yet released. A host that ends
+  // keeps its modules (it neither releases nor unloads them), so they stay
+  // reachable from the DLL that made them until their last reference goes.
+  static Module*& LiveModules() {
+    static Module* head = nullptr;
+    return head;
+  }
 
   IHost* host_;
   const ModuleInfo& info_;
   std::atomic<uint32_t> liveObjects_{0};
+  Module* previous_ = nullptr;
+  Module* next_ = nullptr;
 };
 
 // Base of every object a module serves: keeps the module in use and holds a

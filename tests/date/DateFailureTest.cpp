@@ -69,6 +69,18 @@ TEST_F(DateFailureTest, NoZoneMeansNoConversionAndNoChange) {
   date->Release();
 }
 
+TEST_F(DateFailureTest, AdjustForTimeZoneIsTheFourteenthTableEntryAndLeavesTheMark) {
+  IDate* date = MakeDate({2004, 12, 31, 23, 30});
+  using Adjust = HRESULT (*)(IDate*, uint32_t);
+  Adjust adjust = (*reinterpret_cast<Adjust* const*>(date))[13];
+  EXPECT_EQ(adjust(date, 1), S_OK);
+  EXPECT_EQ(ReadDate(date), (DateValue{2005, 1, 1, 0, 30}));
+  EXPECT_EQ(date->ToLocalTime(), S_FALSE);  // still local
+  EXPECT_EQ(adjust(date, 0), S_OK);
+  EXPECT_EQ(ReadDate(date), (DateValue{2004, 12, 31, 23, 30}));
+  date->Release();
+}
+
 TEST_F(DateFailureTest, CreationWithoutMemoryReleasesTheHeldDateAndLeavesNull) {
   IDate* held = MakeDate({2004, 1, 1});
   held->AddRef();

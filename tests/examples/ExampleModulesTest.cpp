@@ -224,3 +224,24 @@ TEST_F(RegisteredExamples, IdleModulesAreUnloadedAndBusyOnesStay) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host that ends keeps the modules it loaded (neither released nor
+// unloaded); a new host loads them again. Under the sanitizers this also
+// shows that the kept module objects are not lost memory.
+TEST_F(RegisteredExamples, ModulesOutliveTheirHostAndServeTheNextOne) {
+  for (int round = 0; round < 2; ++round) {
+    Ref<IGreeter> greeter;
+    ASSERT_EQ(kivo::CreateInstance(host_.Get(), CLSID_EnglishGreeter, &greeter), S_OK) << round;
+    Ref<IString> greeting;
+    ASSERT_EQ(greeter->Greet(u"host", greeting.Put()), S_OK);
+    EXPECT_EQ(kivo::ToUtf8(greeting.Get()), "Hello, host!");
+    greeting.Reset();
+    greeter.Reset();
+    host_.Reset();  // the host ends without FreeUnusedModules
+    ASSERT_EQ(GetHost(host_.Put()), S_OK);
+  }
+}
+
+}  // namespace

@@ -156,6 +156,7 @@ TEST_F(FormatTest, StringObjectArguments) {
       {u"%-4z|%4z", {Slot(narrow.Get()), Slot(narrow.Get())}, u"\u00E9t\u00E9 | \u00E9t\u00E9"},
       {u"%z", {Slot(hidden.Get())}, std::u16string(u"\0\u0141", 2), nullptr, true},
       // Once widened by one argument, the 8-bit texts of the others are zero-extended.
+      {u"%C%c", {0x263A, 0x141}, u"\u263A\u0141", nullptr, true},
       {u"%s%C%z",
        {Slot("\xE9"), 0x263A, Slot(narrow.Get())},
        u"\u00E9\u263A\u00E9t\u00E9",

@@ -187,6 +187,18 @@ TEST_F(ModuleLifetime, MarkingIsIdempotentAndCreatingThroughAModuleDropsItsMark)
   EXPECT_EQ(host->FreeUnusedModules(), 1u);
 }
 
+TEST_F(ModuleLifetime, MakingAndDroppingObjectsInALoopKeepsOneMark) {
+  ASSERT_EQ(Register(KIVO_TEST_MODULE_MARKING), S_OK);
+  // More rounds than the list could hold if every mark took a new entry.
+  for (int round = 0; round < 70000; ++round) {
+    Ref<ITestObject> delta = Create(kDeltaClass);
+    ASSERT_TRUE(delta);
+  }
+  EXPECT_EQ(host->unusedModules.Count(), 1);
+  EXPECT_EQ(*host->unusedModules.ElementAt(0), host->loadedModules.ElementAt(0)->module);
+  EXPECT_EQ(host->FreeUnusedModules(), 0u) << "the last mark was kept";
+}
+
 TEST_F(ModuleLifetime, ANestedPassOnlyCounts) {
   ASSERT_EQ(Register(KIVO_TEST_MODULE_MARKING), S_OK);
   Ref<ITestObject> delta = Create(kDeltaClass);

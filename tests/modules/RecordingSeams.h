@@ -135,11 +135,15 @@ class CountingRegistry final : public platform::Registry {
   }
   Status Atomically(const std::function<Status()>& work) override {
     ++calls;
-    return real_.Atomically(work);
+    ++transactions;
+    return refuseTransactions ? platform::kRegBusy : real_.Atomically(work);
   }
 
   int calls = 0;
   int flushes = 0;
+  int transactions = 0;
+  // As when another process holds the file's write lock past the timeout.
+  bool refuseTransactions = false;
 
  private:
   platform::Registry& real_;

@@ -71,6 +71,20 @@ TEST_F(Rescan, ReplacesTheRegistrationsWithWhatBothTreesHold) {
   EXPECT_EQ(host->loadedModules.Count(), 0);
 }
 
+TEST_F(Rescan, RebuildsInOneTransactionOrWithoutOneWhenItCannotBeHad) {
+  CopyDll(KIVO_TEST_MODULE_PAIR, rootTree / "pair.dll");
+  SetRootDirectory(U16(rootTree.path()));
+  EXPECT_EQ(RunRescan(), S_OK);
+  EXPECT_EQ(registryCalls.transactions, 1);
+  EXPECT_TRUE(ClassEntryExists(kAlphaClass));
+
+  DeleteKeyTree(HKEY_LOCAL_MACHINE, {kClassesKey});
+  registryCalls.refuseTransactions = true;
+  EXPECT_EQ(RunRescan(), S_OK);
+  EXPECT_TRUE(ClassEntryExists(kAlphaClass));
+  EXPECT_TRUE(ModuleEntryExists(kPairModule));
+}
+
 TEST_F(Rescan, WithNoDirectoriesTheSubtreesAreStillEmptied) {
   EXPECT_EQ(RunRescan(), S_OK);
   EXPECT_FALSE(ModuleEntryExists(kStaleModule));

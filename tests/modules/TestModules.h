@@ -48,6 +48,10 @@ inline constexpr uint32_t kEpsilonIdentity = 5;
 // module_failing: its _CreateModule answers this.
 inline constexpr HRESULT kCreateModuleFailure = HRESULT(0x80070005u);
 
+// module_lean (bench/modules): objects as cheap as a plain new.
+inline constexpr GUID kLeanClass = TestGuid(5, 1);
+inline constexpr uint32_t kLeanIdentity = 6;
+
 // A class no test module serves.
 inline constexpr GUID kUnservedClass = TestGuid(9, 9);
 

@@ -73,11 +73,14 @@ class HeapExhaustionTest : public HostServicesTest {
 };
 
 TEST_F(HeapExhaustionTest, AllocRetriesOnceAfterFreeingUnusedModules) {
+  ASSERT_EQ(host->MarkModuleUnused(&module), S_FALSE);
+  heap.watched = &module;
   heap.failures = 1;
   void* block = nullptr;
   EXPECT_EQ(host->Alloc(&block, 32), S_OK);
   ASSERT_NE(block, nullptr);
-  EXPECT_EQ(heap.releasesSeen.size(), 2u);
+  // The second request came after the unused module had been released.
+  EXPECT_EQ(heap.releasesSeen, (std::vector<int>{0, 1}));
   EXPECT_EQ(host->Free(&block), S_OK);
 }
 

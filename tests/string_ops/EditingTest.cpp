@@ -245,5 +245,22 @@ TEST_F(EditingTest, GrowthBeyondTheLimitIsRefusedWithoutChange) {
   }
 }
 
+// A text longer than any string is measured in full, not to 16 bits: its
+// end can still be selected, and taking all of it is refused.
+TEST_F(EditingTest, TextsLongerThanAnyStringAreMeasuredInFull) {
+  std::string longText(70000, 'a');
+  longText.replace(longText.size() - 3, 3, "xyz");
+  const std::u16string longWide(longText.begin(), longText.end());
+  for (Storage storage : {Storage::kNarrow, Storage::kWide}) {
+    SCOPED_TRACE(StorageName(storage));
+    IString* string = Make(u"ab", storage);
+    EXPECT_EQ(string->AppendText(longText.c_str(), 0, kAll, 0), E_OUTOFMEMORY);
+    EXPECT_EQ(string->AppendText(longWide.c_str(), 0, kAll, 1), E_OUTOFMEMORY);
+    EXPECT_EQ(string->AppendText(longText.c_str(), 69997, kAll, 0), S_OK);
+    EXPECT_EQ(string->AppendText(longWide.c_str(), 69998, 5, 1), S_OK);
+    ExpectContentsAndWidth(string, storage, u"abxyzyz");
+  }
+}
+
 }  // namespace
 }  // namespace kivo::test

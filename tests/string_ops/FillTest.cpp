@@ -62,5 +62,16 @@ TEST_F(FillTest, PatternInsideTheStringItself) {
   EXPECT_EQ(Contents(string), u"ab\u263Aab\u263Aab\u263A");
 }
 
+// A pattern longer than any string is measured in full: one copy of it is
+// too long, and it can still overwrite a string to its length.
+TEST_F(FillTest, PatternLongerThanAnyString) {
+  const std::u16string pattern = u"xyz" + std::u16string(65536, u'p');
+  IString* string = Make(u"abcd", Storage::kNarrow);
+  EXPECT_EQ(string->Fill(pattern.c_str(), 1), E_OUTOFMEMORY);
+  EXPECT_EQ(Contents(string), u"abcd");
+  EXPECT_EQ(string->Fill(pattern.c_str(), IString::kToEnd), S_OK);
+  EXPECT_EQ(Contents(string), u"xyzp");
+}
+
 }  // namespace
 }  // namespace kivo::test

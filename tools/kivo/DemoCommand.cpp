@@ -1,14 +1,13 @@
 // kivo demo: a guided tour of the library on the example modules: scan,
 // objects by CLSID, strings, dates, tracing and the missing-class alert.
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "Command.h"
+#include "DemoRegistry.h"
 #include "Platform/Environment.h"
-#include "Platform/TemporaryFolder.h"
 #include "RegistrationListing.h"
 #include "Registrations.h"
 #include "ResultName.h"
@@ -23,16 +22,7 @@
 namespace kivo::tool {
 namespace {
 
-constexpr const char16_t* kRuntimeKey = u"Software\\Zentrova";
-constexpr const char* kDefaultDebugIp = "127.0.0.1";
-
-struct Options {
-  std::optional<std::string> modules;   // the folder "ROOTDIR" is pointed at
-  std::optional<std::string> registry;  // the registry file
-  std::optional<std::string> debugIp;   // the listener address for "DebugIP"
-};
-
-bool ParseOptions(std::span<char*> args, Options* options) {
+bool ParseOptions(std::span<char*> args, DemoOptions* options) {
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view name = args[i];
     std::optional<std::string>* target = name == "--modules"    ? &options->modules
@@ -70,63 +60,6 @@ std::string Width(IString* text) {
 }
 
 void Heading(const char* title) { std::printf("\n%s\n", title); }
-
-// The registry file the demo works on; a temporary one is removed at the end.
-class DemoRegistry {
- public:
-  bool Choose(const Options& options) {
-    if (options.registry) {
-      file_ = *options.registry;
-      origin_ = "given with --registry";
-    } else if (auto fromEnvironment = platform::EnvironmentVariable("KIVO_REGISTRY")) {
-      file_ = *fromEnvironment;
-      origin_ = "$KIVO_REGISTRY";
-    } else {
-      temporaryFolder_ = platform::CreateTemporaryFolder("kivo-demo-");
-      if (temporaryFolder_.empty()) return false;
-      file_ = temporaryFolder_ + "/registry.db";
-      origin_ = "a temporary file of the demo's own, removed at the end";
-    }
-    ownsFile_ = !temporaryFolder_.empty() || options.registry.has_value();
-    return platform::SetEnvironmentVariable("KIVO_REGISTRY", file_);
-  }
-  ~DemoRegistry() {
-    if (!temporaryFolder_.empty()) platform::RemoveFolderTree(temporaryFolder_);
-  }
-
-  [[nodiscard]] const std::string& file() const { return file_; }
-  [[nodiscard]] const char* origin() const { return origin_; }
-  // The demo writes "DebugIP" only into a registry it was given for itself.
-  [[nodiscard]] bool ownsFile() const { return ownsFile_; }
-
- private:
-  std::string file_;
-  std::string temporaryFolder_;
-  const char* origin_ = "";
-  bool ownsFile_ = false;
-};
-
-// Points "ROOTDIR" and "DebugIP" where the demo needs them.
-void Configure(const Options& options, const DemoRegistry& registry) {
-  std::printf("Registry: %s\n  (%s)\n", registry.file().c_str(), registry.origin());
-  if (options.modules) {
-    if (!WriteTextValue(platform::HKEY_LOCAL_MACHINE, kRuntimeKey, u"ROOTDIR",
-                        FromUtf8(*options.modules))) {
-      std::printf("  cannot write ROOTDIR\n");
-    }
-  }
-  const auto rootDir = ReadTextValue(platform::HKEY_LOCAL_MACHINE, kRuntimeKey, u"ROOTDIR");
-  std::printf("  HKEY_LOCAL_MACHINE\\Software\\Zentrova  ROOTDIR = %s\n",
-              rootDir ? ToUtf8(*rootDir).c_str() : "(not set: nothing to scan; see --modules)");
-
-  if (options.debugIp || registry.ownsFile()) {
-    WriteTextValue(platform::HKEY_CURRENT_USER, kRuntimeKey, u"DebugIP",
-                   FromUtf8(options.debugIp.value_or(kDefaultDebugIp)));
-  }
-  const auto debugIp = ReadTextValue(platform::HKEY_CURRENT_USER, kRuntimeKey, u"DebugIP");
-  std::printf("  HKEY_CURRENT_USER\\Software\\Zentrova   DebugIP = %s\n",
-              debugIp ? ToUtf8(*debugIp).c_str() : "(not set: tracing stays local)");
-}
 
 // Scans ROOTDIR and lists what the modules registered. Returns the scan's
 // time in milliseconds.
@@ -289,7 +222,9 @@ void MissingClass(IHost* host) {
   Heading("6. A missing class");
   std::printf("  CreateInstance(%s), declared by the greeter module, served by none:\n",
               GuidToString(CLSID_FarewellGreeter).c_str());
-  std::printf("  the alert (stderr, or the file $KIVO_ALERT_LOG names) reads:\n");
+  std::printf(
+      "  the host echoes the alert to the debugger output, then shows it with its\n"
+      "  caption on the alert stream (stderr, or the file $KIVO_ALERT_LOG names):\n");
   std::fflush(stdout);
   Ref<IUnknown> object;
   const HRESULT result =
@@ -299,7 +234,7 @@ void MissingClass(IHost* host) {
 }
 
 int RunDemo(std::span<char*> args) {
-  Options options;
+  DemoOptions options;
   if (!ParseOptions(args, &options)) return 2;
   DemoRegistry registry;
   if (!registry.Choose(options)) {
@@ -319,7 +254,7 @@ int RunDemo(std::span<char*> args) {
     std::printf("Kivo demo: host %u.%u.%u, %s\n", major, minor, build,
                 Quoted(version.Get()).c_str());
   }
-  Configure(options, registry);
+  registry.Configure(options);
 
   const uint32_t scanMilliseconds = ScanModules(host.Get());
   Ref<IGreeter> greeter;
@@ -334,6 +269,12 @@ int RunDemo(std::span<char*> args) {
   greeter.Reset();
   const uint32_t stillLoaded = host->FreeUnusedModules();
   std::printf("\nObjects released; FreeUnusedModules() -> %u modules still loaded.\n", stillLoaded);
+  if (!registry.temporary()) {
+    std::printf(
+        "What the scan registered: KIVO_REGISTRY='%s' kivo reg export "
+        "'HKEY_LOCAL_MACHINE\\Software\\Zentrova'\n",
+        registry.file().c_str());
+  }
   std::printf("Done. Look around with `kivo --help`; the README explains each part.\n");
   return 0;
 }

@@ -137,9 +137,13 @@ class Listener {
         case TcpServer::WaitResult::kReady:
           break;
       }
-      // Walk backwards: a connection that ends is removed in place.
-      for (size_t i = connections_.size(); i-- > 0 && !Done();) {
-        if (sockets[i].ready && !ReadFrom(connections_[i])) Drop(i);
+      // Oldest connections first; those that end are dropped after the walk.
+      std::vector<bool> ended(connections_.size(), false);
+      for (size_t i = 0; i < connections_.size() && !Done(); ++i) {
+        ended[i] = sockets[i].ready && !ReadFrom(connections_[i]);
+      }
+      for (size_t i = connections_.size(); i-- > 0;) {
+        if (ended[i]) Drop(i);
       }
       if (accepting && sockets.back().ready) AcceptOne();
     }

@@ -22,7 +22,7 @@ struct DateFields {
 // The last year a date can hold; later years are refused, not cut to 16 bits.
 inline constexpr uint32_t kLastDateYear = 0xFFFF;
 
-class CDate : public IDate {
+class CDate final : public IDate {
  public:
   // A new date on the C heap with one reference, holding one on `host`;
   // null when no memory is left. The fields must be valid.

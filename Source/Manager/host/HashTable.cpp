@@ -88,6 +88,7 @@ uint16_t HashTable::Probe(const void* key, uint16_t slotSize, bool insertMode) {
       case kRemoved:
         if (insertMode) return i;
         break;
+      case kEmpty:
       default:
         return insertMode ? i : kNotFound;
     }

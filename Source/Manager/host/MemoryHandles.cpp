@@ -6,16 +6,11 @@
 
 namespace kivo {
 
-// Through the table, so that handles and blocks stay one kind of memory.
-HRESULT CHost::HandleAlloc(void** handle, uint32_t size) {
-  IHost* self = this;
-  return self->Alloc(handle, size);
-}
+// Handles and Alloc's blocks are one kind of memory, so each handle slot
+// is its block counterpart.
+HRESULT CHost::HandleAlloc(void** handle, uint32_t size) { return Alloc(handle, size); }
 
-HRESULT CHost::HandleRealloc(void** handle, uint32_t size) {
-  IHost* self = this;
-  return self->Realloc(handle, size);
-}
+HRESULT CHost::HandleRealloc(void** handle, uint32_t size) { return Realloc(handle, size); }
 
 // The areas must not overlap.
 HRESULT CHost::HandleWrite(void* destination, uint32_t offset, const void* source, uint32_t count) {
@@ -32,8 +27,7 @@ HRESULT CHost::HandleUnlock(void*) { return S_OK; }
 
 HRESULT CHost::HandleFree(void** handle) {
   if (*handle == nullptr) return S_FALSE;
-  IHost* self = this;
-  self->Free(handle);
+  Free(handle);
   return S_OK;
 }
 

@@ -54,12 +54,18 @@ uint32_t CHostBase::CountLoadedModules() {
   return loaded;
 }
 
+// A module is listed at most once. An entry nulled by CreateInstance is
+// taken again, so a module that makes and drops objects in a loop does not
+// grow the list until it is full (and its later marks are lost).
 HRESULT CHostBase::MarkModuleUnused(IModule* module) {
   if (module == nullptr) return S_FALSE;
+  uint16_t freeIndex = unusedModules.Count();
   for (uint16_t index = 0; index < unusedModules.Count(); ++index) {
-    if (*unusedModules.ElementAt(index) == module) return S_FALSE;
+    IModule* listed = *unusedModules.ElementAt(index);
+    if (listed == module) return S_FALSE;
+    if (listed == nullptr && freeIndex == unusedModules.Count()) freeIndex = index;
   }
-  (void)unusedModules.Append(module);
+  (void)unusedModules.Set(freeIndex, module);
   return S_FALSE;
 }
 

@@ -29,14 +29,13 @@ void ScanTree(CHost& host, const RegistryText& directory) {
   if (!directory.empty() && root.Append(directory.c_str())) ScanDirectory(host, root);
 }
 
-void FlushRegistry() { platform::Seam<platform::Registry>::Get().FlushKey(HKEY_LOCAL_MACHINE); }
+platform::Registry& Registry() { return platform::Seam<platform::Registry>::Get(); }
 
-}  // namespace
+void FlushRegistry() { Registry().FlushKey(HKEY_LOCAL_MACHINE); }
 
-// Rebuilds the class and module registrations from the two directory trees
-// named in the registry. Loaded modules and the class cache stay as they are.
-HRESULT CHost::Rescan() {
-  rescanned = 1;
+// Empties the registration subtrees and registers what the two directory
+// trees named in the registry hold.
+void RebuildRegistrations(CHost& host) {
   RegistryText rootDirectory;
   RegistryText topDirectory;
   {
@@ -48,8 +47,24 @@ HRESULT CHost::Rescan() {
       ReadDirectory(kZentrovaKey, kRootDirValue, &rootDirectory);
     }
   }
-  ScanTree(*this, rootDirectory);
-  ScanTree(*this, topDirectory);
+  ScanTree(host, rootDirectory);
+  ScanTree(host, topDirectory);
+}
+
+}  // namespace
+
+// Rebuilds the registrations from disk. One registry transaction holds the
+// whole rebuild: a commit per value would cost far more than the scan, and
+// other processes see the old registrations until the new ones are complete.
+// When the transaction cannot be had, the rebuild runs without it. Loaded
+// modules and the class cache stay as they are.
+HRESULT CHost::Rescan() {
+  rescanned = 1;
+  platform::RegistryStatus status = Registry().Atomically([this] {
+    RebuildRegistrations(*this);
+    return platform::kRegSuccess;
+  });
+  if (status != platform::kRegSuccess) RebuildRegistrations(*this);
   FlushRegistry();
   return S_OK;
 }

@@ -24,7 +24,10 @@ HRESULT CStringObject::Format(const char16_t* format, const uintptr_t* args) {
   // is back in place when the reservation fails.
   const uint16_t oldLength = length;
   length = 0;
-  if (FAILED(Reserve(newLength, size.needWide ? 1 : 0))) {
+  // Reserve is only asked when the buffer is too small (usually it is not).
+  const uint32_t width = isWide || size.needWide ? 2 : 1;
+  if (BufferBytes(newLength, width) > capacity &&
+      FAILED(Reserve(newLength, size.needWide ? 1 : 0))) {
     length = oldLength;
     return E_OUTOFMEMORY;
   }

@@ -75,11 +75,13 @@ HRESULT ReplaceRange(CStringObject& object, uint32_t position, uint32_t count, c
 
   const uint32_t width = wideChars ? 2 : 1;
   OwnTextCopy aside;
-  const void* selected = number == 0 ? nullptr : static_cast<const char*>(chars) + start * width;
+  const void* selected =
+      number == 0 ? nullptr : static_cast<const char*>(chars) + size_t{start} * width;
   if (!aside.DetachFrom(object, selected, number, width)) return E_OUTOFMEMORY;
 
-  if (object.isWide)
+  if (object.isWide) {
     return ReplaceIn<char16_t>(object, position, count, selected, number, wideChars);
+  }
   if (wideChars && CStringObject::NeedsWide(static_cast<const char16_t*>(selected), number)) {
     const uint32_t newLength = object.length - count + number;
     if (const HRESULT reserved = object.Reserve(newLength, 1); FAILED(reserved)) return reserved;

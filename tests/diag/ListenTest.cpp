@@ -1,0 +1,299 @@
+// `kivo listen` against libKivo.so's traces, a peer sending garbage and one sending slowly.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/Registry.h"
+#include "TestEnvironment.h"
+#include "kivo/ComPtr.h"
+#include "kivo/Kivo.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+// Waits up to `limit` for `done` to hold.
+template <class Condition>
+bool WaitFor(Condition done, std::chrono::milliseconds limit = 5000ms) {
+  for (auto end = std::chrono::steady_clock::now() + limit; !done();) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+// A trace message as a sender on another machine would write it.
+std::string Message(const std::string& text, uint32_t thread) {
+  auto number16 = [](uint16_t value) { return std::string{char(value >> 8), char(value)}; };
+  auto number32 = [&](uint32_t value) { return number16(value >> 16) + number16(value & 0xFFFF); };
+  auto record = [&](uint8_t tag, const std::string& value) {
+    return std::string(1, char(tag)) + number16(uint16_t(value.size())) + value;
+  };
+  std::string body =
+      record(1, std::string("\x80\0\0\0\x01", 5)) + record(2, std::string(1, '\0')) +
+      record(6, number32(1234)) + record(3, number32(thread)) + record(4, number32(thread)) +
+      record(0x80, std::string("Zentrova WinCE Debug", 21)) + record(5, text) + record(0, "");
+  return std::string{1, 0} + number32(uint32_t(body.size() + 6)) + body;
+}
+
+// A client connection of the test's own.
+class Peer {
+ public:
+  explicit Peer(uint16_t port) {
+    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~Peer() { ::close(socket_); }
+  [[nodiscard]] bool connected() const { return connected_; }
+  bool Send(const std::string& bytes) {
+    return ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
+  }
+  // Whether the other side closes the connection within five seconds.
+  bool ClosedByListener() {
+    timeval timeout{5, 0};
+    setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    char byte;
+    return ::recv(socket_, &byte, 1, 0) == 0;
+  }
+
+ private:
+  int socket_ = -1;
+  bool connected_ = false;
+};
+
+// `kivo listen` running with its output in files of the test's folder.
+class Listener {
+ public:
+  Listener(const kivo::test::TempDirectory& folder, std::vector<std::string> args)
+      : out_(folder / "listen.out"), err_(folder / "listen.err") {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    args.insert(args.begin(), {KIVO_TOOL_PATH, "listen"});
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, KIVO_TOOL_PATH, &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&files);
+  }
+  ~Listener() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // Waits for the listening socket; false when there is none (the port is
+  // taken, say).
+  bool WaitUntilListening() {
+    bool reported = pid_ > 0 && WaitFor([&] {
+                      std::string errors = Errors();
+                      return errors.find("listening on") != std::string::npos ||
+                             errors.find("cannot listen") != std::string::npos;
+                    });
+    return reported && Errors().find("listening on") != std::string::npos;
+  }
+  // The port it listens on, from its "listening on ADDRESS:PORT" line.
+  [[nodiscard]] uint16_t Port() const {
+    std::smatch match;
+    std::string errors = Errors();
+    if (!std::regex_search(errors, match, std::regex(R"(listening on [0-9.]+:(\d+))"))) return 0;
+    return static_cast<uint16_t>(std::stoi(match[1]));
+  }
+  // The exit code, or -1 when it did not end normally within five seconds.
+  int WaitForExit() {
+    int status = 0;
+    bool ended = WaitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; });
+    exited_ = ended;
+    return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void Signal(int number) { kill(pid_, number); }
+  [[nodiscard]] std::string Output() const { return ReadFile(out_); }
+  [[nodiscard]] std::string Errors() const { return ReadFile(err_); }
+
+ private:
+  std::filesystem::path out_;
+  std::filesystem::path err_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+};
+
+void SetDebugAddress(const char16_t* address) {
+  using namespace kivo::platform;
+  Registry& registry = Seam<Registry>::Get();
+  RegistryKey key = kNoKey;
+  ASSERT_EQ(registry.CreateKey(HKEY_CURRENT_USER, u"Software\\Zentrova", 0x20006, &key),
+            kRegSuccess);
+  std::u16string text = address;
+  EXPECT_EQ(registry.SetValue(key, u"DebugIP", REG_SZ, text.c_str(),
+                              static_cast<uint32_t>((text.size() + 1) * sizeof(char16_t))),
+            kRegSuccess);
+  registry.CloseKey(key);
+}
+
+class KivoListen : public ::testing::Test {
+ protected:
+  kivo::test::TempRegistry registry_;
+  kivo::test::TempDirectory folder_;
+  kivo::test::ScopedEnvironment debugLog_{"KIVO_DEBUG_LOG", (folder_ / "debug.log").string()};
+};
+
+// One line of output: time, sender, ticks, thread, text.
+struct PrintedTrace {
+  std::string ticks;
+  std::string thread;
+  std::string text;
+  bool operator==(const PrintedTrace&) const = default;
+};
+
+std::vector<PrintedTrace> PrintedTraces(const std::string& output) {
+  const std::regex line(R"(\d\d:\d\d:\d\d\.\d\d\d 127\.0\.0\.1:\d+ ticks=(\d+) thread=(\d+) (.*))");
+  std::vector<PrintedTrace> traces;
+  for (const std::string& text : Lines(output)) {
+    std::smatch match;
+    EXPECT_TRUE(std::regex_match(text, match, line)) << text;
+    if (!match.empty()) traces.push_back({match[1], match[2], match[3]});
+  }
+  return traces;
+}
+
+// The traces of one sending thread, in the order printed.
+std::vector<std::string> TextsOf(const std::vector<PrintedTrace>& traces,
+                                 const std::string& thread) {
+  std::vector<std::string> texts;
+  for (const PrintedTrace& trace : traces) {
+    if (trace.thread == thread) texts.push_back(trace.text);
+  }
+  return texts;
+}
+
+TEST_F(KivoListen, ServesPeersAtOnceAndClosesThoseThatSendNonsense) {
+  Listener listener(folder_, {"--port", "0", "--count", "3"});
+  ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
+  const uint16_t port = listener.Port();
+
+  Peer garbage(port);
+  ASSERT_TRUE(garbage.connected());
+  garbage.Send("GET / HTTP/1.0\r\n\r\n");
+  EXPECT_TRUE(garbage.ClosedByListener());
+  // A header claiming more than any message holds is refused at once.
+  Peer oversized(port);
+  oversized.Send(std::string("\x01\x00\x7F\xFF\xFF\xFF", 6));
+  EXPECT_TRUE(oversized.ClosedByListener());
+
+  // Half a message, finished only after another peer has been served.
+  Peer slow(port);
+  const std::string slowMessage = Message("from afar", 77);
+  slow.Send(slowMessage.substr(0, 30));
+  Peer quick(port);
+  quick.Send(Message("quick one", 88) + Message("quick two", 88));
+  EXPECT_TRUE(WaitFor([&] { return Lines(listener.Output()).size() == 2; }));
+  slow.Send(slowMessage.substr(30));
+
+  ASSERT_EQ(listener.WaitForExit(), 0) << listener.Errors();
+  std::vector<PrintedTrace> traces = PrintedTraces(listener.Output());
+  EXPECT_EQ(traces, (std::vector<PrintedTrace>{{"1234", "88", "quick one"},
+                                               {"1234", "88", "quick two"},
+                                               {"1234", "77", "from afar"}}));
+  EXPECT_NE(listener.Errors().find("bad message (unknown message kind)"), std::string::npos);
+  EXPECT_NE(listener.Errors().find("bad message (message length out of range)"), std::string::npos);
+}
+
+TEST_F(KivoListen, PrintsTheTracesOfLibKivo) {
+  SetDebugAddress(u"127.0.0.1");
+  // The debug port is the machine's: another test run may hold it a moment.
+  std::optional<Listener> listener;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        listener.emplace(folder_, std::vector<std::string>{});
+        return listener->WaitUntilListening();
+      },
+      20000ms))
+      << listener->Errors();
+
+  {
+    IHost* host = nullptr;
+    ASSERT_EQ(GetHost(&host), S_OK);
+    host->TraceText("hello listener");
+    IString* wide = nullptr;
+    ASSERT_EQ(host->CreateWideString(u"caf\u00E9 \u263A", &wide), S_OK);
+    host->TraceString(wide);
+    wide->Release();
+    host->TraceText("line\nbreak\x1B[2J");
+    host->Release();
+  }
+
+  // Lines from other senders on the machine are left aside.
+  const std::string thread = std::to_string(gettid());
+  const std::vector<std::string> expected = {"hello listener", "caf\xC3\xA9 ?",
+                                             "line\\x0Abreak\\x1B[2J"};
+  EXPECT_TRUE(
+      WaitFor([&] { return TextsOf(PrintedTraces(listener->Output()), thread).size() >= 3; }));
+  listener->Signal(SIGTERM);
+  EXPECT_EQ(listener->WaitForExit(), 0) << listener->Errors();
+  EXPECT_EQ(TextsOf(PrintedTraces(listener->Output()), thread), expected) << listener->Output();
+}
+
+TEST_F(KivoListen, EndsCleanlyOnSigintAndSigterm) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    Listener listener(folder_, {"--port", "0"});
+    ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
+    Peer idle(listener.Port());
+    EXPECT_TRUE(idle.connected());
+    listener.Signal(signal);
+    EXPECT_EQ(listener.WaitForExit(), 0) << "signal " << signal;
+  }
+}
+
+TEST_F(KivoListen, RefusesBadArguments) {
+  for (std::vector<std::string> args :
+       std::vector<std::vector<std::string>>{{"--port", "65536"},
+                                             {"--port"},
+                                             {"--count", "-1"},
+                                             {"--bind", "localhost"},
+                                             {"--verbose"}}) {
+    Listener listener(folder_, args);
+    EXPECT_GT(listener.WaitForExit(), 0) << args[0];
+    EXPECT_NE(listener.Errors(), "");
+  }
+}
+
+}  // namespace

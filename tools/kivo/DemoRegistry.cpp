@@ -1,0 +1,62 @@
+// DemoRegistry: choosing the demo's registry file and configuring it.
+#include "DemoRegistry.h"
+
+#include <cstdio>
+
+#include "Platform/Environment.h"
+#include "Platform/Files.h"
+#include "Platform/TemporaryFolder.h"
+#include "Registrations.h"
+#include "kivo/UnicodeText.h"
+
+namespace kivo::tool {
+namespace {
+
+constexpr const char16_t* kRuntimeKey = u"Software\\Zentrova";
+constexpr const char* kDefaultDebugIp = "127.0.0.1";
+
+}  // namespace
+
+bool DemoRegistry::Choose(const DemoOptions& options) {
+  if (options.registry) {
+    file_ = *options.registry;
+    origin_ = "given with --registry";
+  } else if (auto fromEnvironment = platform::EnvironmentVariable("KIVO_REGISTRY")) {
+    file_ = *fromEnvironment;
+    origin_ = "$KIVO_REGISTRY";
+  } else {
+    temporaryFolder_ = platform::CreateTemporaryFolder("kivo-demo-");
+    if (temporaryFolder_.empty()) return false;
+    file_ = temporaryFolder_ + "/registry.db";
+    origin_ = "a temporary file of the demo's own, removed at the end";
+  }
+  ownsFile_ = !temporaryFolder_.empty() || options.registry.has_value();
+  return platform::SetEnvironmentVariable("KIVO_REGISTRY", file_);
+}
+
+DemoRegistry::~DemoRegistry() {
+  if (!temporaryFolder_.empty()) platform::RemoveFolderTree(temporaryFolder_);
+}
+
+void DemoRegistry::Configure(const DemoOptions& options) const {
+  std::printf("Registry: %s\n  (%s)\n", file_.c_str(), origin_);
+  if (options.modules) {
+    if (!WriteTextValue(platform::HKEY_LOCAL_MACHINE, kRuntimeKey, u"ROOTDIR",
+                        FromUtf8(platform::AbsolutePath(*options.modules)))) {
+      std::printf("  cannot write ROOTDIR\n");
+    }
+  }
+  const auto rootDir = ReadTextValue(platform::HKEY_LOCAL_MACHINE, kRuntimeKey, u"ROOTDIR");
+  std::printf("  HKEY_LOCAL_MACHINE\\Software\\Zentrova  ROOTDIR = %s\n",
+              rootDir ? ToUtf8(*rootDir).c_str() : "(not set: nothing to scan; see --modules)");
+
+  if (options.debugIp || ownsFile_) {
+    WriteTextValue(platform::HKEY_CURRENT_USER, kRuntimeKey, u"DebugIP",
+                   FromUtf8(options.debugIp.value_or(kDefaultDebugIp)));
+  }
+  const auto debugIp = ReadTextValue(platform::HKEY_CURRENT_USER, kRuntimeKey, u"DebugIP");
+  std::printf("  HKEY_CURRENT_USER\\Software\\Zentrova   DebugIP = %s\n",
+              debugIp ? ToUtf8(*debugIp).c_str() : "(not set: tracing stays local)");
+}
+
+}  // namespace kivo::tool

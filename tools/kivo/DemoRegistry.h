@@ -1,0 +1,41 @@
+// DemoRegistry: the registry file kivo demo works on, and the values it sets there.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kivo::tool {
+
+struct DemoOptions {
+  std::optional<std::string> modules;   // the folder "ROOTDIR" is pointed at
+  std::optional<std::string> registry;  // the registry file
+  std::optional<std::string> debugIp;   // the listener address for "DebugIP"
+};
+
+// The file named by --registry, else $KIVO_REGISTRY, else a temporary file
+// removed with this object: never the user's registry unless asked.
+class DemoRegistry {
+ public:
+  DemoRegistry() = default;
+  DemoRegistry(const DemoRegistry&) = delete;
+  DemoRegistry& operator=(const DemoRegistry&) = delete;
+  ~DemoRegistry();
+
+  // Picks the file and points $KIVO_REGISTRY at it, before any host exists.
+  [[nodiscard]] bool Choose(const DemoOptions& options);
+  // Points "ROOTDIR" at the modules and "DebugIP" at the listener, and
+  // prints what they hold.
+  void Configure(const DemoOptions& options) const;
+
+  [[nodiscard]] const std::string& file() const { return file_; }
+  [[nodiscard]] bool temporary() const { return !temporaryFolder_.empty(); }
+
+ private:
+  std::string file_;
+  std::string temporaryFolder_;
+  const char* origin_ = "";
+  // The demo writes "DebugIP" only into a registry it was given for itself.
+  bool ownsFile_ = false;
+};
+
+}  // namespace kivo::tool
