@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -365,24 +366,33 @@ class SqliteRegistry final : public Registry {
   }
 
   // Follows `levels` down from `id`, creating missing levels when asked.
+  // Looking only, up to four levels go in one statement.
   RegistryStatus Walk(int64_t id, const std::vector<std::u16string_view>& levels, bool create,
                       int64_t* result) {
-    for (std::u16string_view level : levels) {
-      Bytes folded = Folded(level);
-      RegistryStatement find(database_->Prepared(RegistryQuery::kFindChild));
-      find.Bind(1, id).Bind(2, folded);
+    constexpr RegistryQuery kDescend[] = {
+        RegistryQuery::kFindChild, RegistryQuery::kFindDescendant2, RegistryQuery::kFindDescendant3,
+        RegistryQuery::kFindDescendant4};
+    for (size_t next = 0; next < levels.size();) {
+      size_t count = create ? 1 : std::min(levels.size() - next, std::size(kDescend));
+      std::vector<Bytes> folded;
+      for (size_t i = 0; i < count; ++i) folded.push_back(Folded(levels[next + i]));
+      RegistryStatement find(database_->Prepared(kDescend[count - 1]));
+      find.Bind(1, id);
+      for (size_t i = 0; i < count; ++i) find.Bind(static_cast<int>(i + 2), folded[i]);
       int step = find.Step();
       if (step == SQLITE_ROW) {
         id = find.Integer(0);
+        next += count;
         continue;
       }
       if (step != SQLITE_DONE) return RegistryDatabase::StatusOf(step);
       if (!create) return kRegNotFound;
       RegistryStatement insert(database_->Prepared(RegistryQuery::kInsertChild));
-      insert.Bind(1, id).Bind(2, AsBytes(level)).Bind(3, folded);
+      insert.Bind(1, id).Bind(2, AsBytes(levels[next])).Bind(3, folded[0]);
       step = insert.Step();
       if (step != SQLITE_DONE) return RegistryDatabase::StatusOf(step);
       id = database_->LastInsertId();
+      ++next;
     }
     *result = id;
     return kRegSuccess;

@@ -38,6 +38,15 @@ constexpr const char* kSchema =
 
 constexpr const char* kQueryText[] = {
     "SELECT id FROM registry_keys WHERE parent = ?1 AND folded = ?2",
+    "SELECT k2.id FROM registry_keys k1 JOIN registry_keys k2 ON k2.parent = k1.id AND "
+    "k2.folded = ?3 WHERE k1.parent = ?1 AND k1.folded = ?2",
+    "SELECT k3.id FROM registry_keys k1 JOIN registry_keys k2 ON k2.parent = k1.id AND "
+    "k2.folded = ?3 JOIN registry_keys k3 ON k3.parent = k2.id AND k3.folded = ?4 "
+    "WHERE k1.parent = ?1 AND k1.folded = ?2",
+    "SELECT k4.id FROM registry_keys k1 JOIN registry_keys k2 ON k2.parent = k1.id AND "
+    "k2.folded = ?3 JOIN registry_keys k3 ON k3.parent = k2.id AND k3.folded = ?4 "
+    "JOIN registry_keys k4 ON k4.parent = k3.id AND k4.folded = ?5 "
+    "WHERE k1.parent = ?1 AND k1.folded = ?2",
     "INSERT INTO registry_keys(parent, name, folded) VALUES (?1, ?2, ?3)",
     "SELECT 1 FROM registry_keys WHERE id = ?1",
     "SELECT name FROM registry_keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2",
@@ -144,44 +153,49 @@ RegistryStatus RegistryDatabase::CheckedIntegerPragma(const char* sql, int64_t* 
 
 // A registry carries our application id and schema version. A file
 // without any tables is new and gets the schema; anything else is some
-// other database and is left untouched.
+// other database and is left untouched. Only what is seen under the write
+// lock counts: another process may be creating the file meanwhile.
 RegistryStatus RegistryDatabase::PrepareSchema() {
-  for (bool creating = false;; creating = true) {
+  for (bool locked = false;; locked = true) {
     int64_t applicationId = 0, version = 0, tables = 0;
     RegistryStatus status = CheckedIntegerPragma("PRAGMA application_id", &applicationId);
     if (status == kRegSuccess) status = CheckedIntegerPragma("PRAGMA user_version", &version);
     if (status == kRegSuccess) {
       status = CheckedIntegerPragma("SELECT count(*) FROM sqlite_schema", &tables);
     }
+    bool registry = applicationId == kApplicationId && version == kSchemaVersion;
+    if (status == kRegSuccess && registry) {
+      status = locked ? EndWrite(true) : kRegSuccess;
+      return status == kRegSuccess ? UseWriteAheadLog() : status;
+    }
+    if (status == kRegSuccess && !locked) {
+      status = BeginWrite();
+      if (status == kRegSuccess) continue;
+    }
     if (status != kRegSuccess) {
-      if (creating) EndWrite(false);
+      EndWrite(false);
       return status;
     }
-    if (applicationId == kApplicationId && version == kSchemaVersion) {
-      if (creating) return EndWrite(true);
-      if (Execute("PRAGMA journal_mode = WAL") != kRegSuccess) {
-        // Another process may hold the file; the rollback journal is
-        // just as atomic, only less concurrent.
-      }
-      return Execute("PRAGMA synchronous = NORMAL");
-    }
     if (applicationId != 0 || tables != 0) {
-      if (creating) EndWrite(false);
+      EndWrite(false);
       return kRegBadDatabase;
     }
-    if (creating) {
-      status = Execute(kSchema);
-      if (status != kRegSuccess) {
-        EndWrite(false);
-        return status;
-      }
-      return EndWrite(true) == kRegSuccess ? Execute("PRAGMA journal_mode = WAL") : kRegIoFailed;
+    status = Execute(kSchema);
+    if (status != kRegSuccess) {
+      EndWrite(false);
+      return status;
     }
-    // New file: look again under the write lock, since another process
-    // may be creating it at the same time.
-    status = BeginWrite();
-    if (status != kRegSuccess) return status;
+    status = EndWrite(true);
+    return status == kRegSuccess ? UseWriteAheadLog() : status;
   }
+}
+
+// The mode sticks to the file, so one process managing the switch is
+// enough; while another holds the file it may fail, and the rollback
+// journal is as atomic, only less concurrent.
+RegistryStatus RegistryDatabase::UseWriteAheadLog() {
+  (void)Execute("PRAGMA journal_mode = WAL");
+  return Execute("PRAGMA synchronous = NORMAL");
 }
 
 sqlite3_stmt* RegistryDatabase::Prepared(RegistryQuery query) {

@@ -21,6 +21,9 @@ inline constexpr int64_t kCurrentUserId = 2;
 // The statements the registry runs; each is prepared once per connection.
 enum class RegistryQuery : size_t {
   kFindChild,         // (parent, folded) -> id
+  kFindDescendant2,   // (parent, folded 1, folded 2) -> id, two levels down
+  kFindDescendant3,   // three levels down
+  kFindDescendant4,   // four levels down
   kInsertChild,       // (parent, name, folded)
   kKeyExists,         // (id) -> 1
   kChildAt,           // (parent, offset) -> name, in folded order
@@ -91,6 +94,7 @@ class RegistryDatabase {
   explicit RegistryDatabase(sqlite3* db) : db_(db) {}
   RegistryStatus Execute(const char* sql);
   RegistryStatus PrepareSchema();
+  RegistryStatus UseWriteAheadLog();
   RegistryStatus CheckedIntegerPragma(const char* sql, int64_t* value);
 
   sqlite3* db_;

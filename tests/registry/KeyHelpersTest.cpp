@@ -114,6 +114,19 @@ TEST_F(KeyHelpers, OpenKeyPathFindsOnlyExistingKeys) {
   EXPECT_TRUE(ScopedKey(
       OpenKeyPath(HKEY_LOCAL_MACHINE, {u"software", u"zentrova\\classes"}, KEY_ALL_ACCESS)));
   EXPECT_FALSE(ScopedKey(OpenKeyPath(HKEY_CURRENT_USER, {kClassesKey}, KEY_READ)));
+  // Components that end in a backslash, or are empty, are walked one by one.
+  EXPECT_TRUE(ScopedKey(
+      OpenKeyPath(HKEY_LOCAL_MACHINE, {u"Software\\", u"", u"Zentrova\\Classes\\"}, KEY_READ)));
+  EXPECT_FALSE(
+      ScopedKey(OpenKeyPath(HKEY_LOCAL_MACHINE, {u"Software\\\\", u"Zentrova"}, KEY_READ)));
+  // A path too long to walk in one go still opens.
+  std::u16string level(200, u'L');
+  const char16_t* deep[] = {level.c_str(), level.c_str(), level.c_str(), level.c_str()};
+  ScopedKey made(CreateKeyPath(HKEY_LOCAL_MACHINE, {deep[0], deep[1], deep[2], deep[3]}));
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(
+      ScopedKey(OpenKeyPath(HKEY_LOCAL_MACHINE, {deep[0], deep[1], deep[2], deep[3]}, KEY_READ)));
+  EXPECT_TRUE(ScopedKey(OpenKeyPath(HKEY_LOCAL_MACHINE, {deep[0], deep[1], deep[2]}, KEY_READ)));
 }
 
 TEST_F(KeyHelpers, DeleteSubkeysEmptiesAKeyAndKeepsItsValues) {
