@@ -1,6 +1,8 @@
 // kivo demo: exits 0 and prints what each part of the library did.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +125,31 @@ TEST_F(Demo, LeavesTheUsersRegistryAlone) {
   EXPECT_TRUE(Contains(demo.text, "a temporary file of the demo's own")) << demo.text;
   EXPECT_TRUE(fs::is_empty(home.path()));
   EXPECT_TRUE(fs::is_empty(temporary.path()));
+}
+
+// With a listener at DebugIP, the demo's two traces arrive over the network.
+// The listener takes a loopback address of this test's own, so that it meets
+// no other listener on the port.
+TEST_F(Demo, TracesReachAListenerAtDebugIp) {
+  const unsigned pid = static_cast<unsigned>(getpid());
+  const std::string address =
+      "127.77." + std::to_string((pid >> 8) & 0xFF) + "." + std::to_string((pid & 0xFF) | 1);
+  FILE* listener =
+      popen(("timeout 20 " KIVO_TOOL " listen --count 2 --bind " + address + " 2>&1").c_str(), "r");
+  ASSERT_NE(listener, nullptr);
+  char line[512];
+  ASSERT_NE(std::fgets(line, sizeof line, listener), nullptr);
+  ASSERT_TRUE(Contains(line, "listening on " + address)) << line;
+
+  const Output demo = RunDemo("--modules '" KIVO_EXAMPLE_MODULE_DIR "' --registry '" +
+                              (temp_ / "registry.db").string() + "' --debug-ip " + address);
+  EXPECT_EQ(demo.status, 0) << demo.text;
+  EXPECT_TRUE(Contains(demo.text, "DebugIP = " + address)) << demo.text;
+  std::string received;
+  while (std::fgets(line, sizeof line, listener) != nullptr) received += line;
+  EXPECT_EQ(pclose(listener), 0) << received;
+  EXPECT_TRUE(Contains(received, " kivo demo: hello from the demo\n")) << received;
+  EXPECT_TRUE(Contains(received, " 3 modules, 4 classes, scanned in ")) << received;
 }
 
 TEST_F(Demo, RefusesUnknownArgumentsWithUsage) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ForwardingLoader.h"
 #include "Loopback.h"
 #include "Platform/DynamicLibrary.h"
 #include "Platform/Process.h"
@@ -127,7 +128,7 @@ TEST(DebugSinkWithoutListener, StaysDisconnected) {
 }
 
 // The real loader, except for the socket library or one of its functions.
-class PartialLoader final : public platform::DynamicLibrary {
+class PartialLoader final : public test::ForwardingLoader {
  public:
   explicit PartialLoader(const char16_t* refused) : refused_(refused) {}
   void* Load(const char16_t* path) override {
@@ -141,17 +142,11 @@ class PartialLoader final : public platform::DynamicLibrary {
     ++frees;
     real_.Free(handle);
   }
-  size_t FileName(void* handle, char16_t* destination, size_t capacity) override {
-    return real_.FileName(handle, destination, capacity);
-  }
-  void* HandleOf(const void* address) override { return real_.HandleOf(address); }
-  unsigned LastError() override { return real_.LastError(); }
 
   int loads = 0;
   int frees = 0;
 
  private:
-  platform::DynamicLibrary& real_ = Seam<platform::DynamicLibrary>::Get();
   std::u16string_view refused_;
 };
 

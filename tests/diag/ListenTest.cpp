@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -28,8 +29,6 @@ extern char** environ;
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr uint16_t kDebugPort = 25998;
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -72,11 +71,11 @@ std::string Message(const std::string& text, uint32_t thread) {
 // A client connection of the test's own.
 class Peer {
  public:
-  Peer() {
+  explicit Peer(uint16_t port) {
     socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(kDebugPort);
+    address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   }
@@ -122,8 +121,22 @@ class Listener {
     }
   }
 
+  // Waits for the listening socket; false when there is none (the port is
+  // taken, say).
   bool WaitUntilListening() {
-    return pid_ > 0 && WaitFor([&] { return Errors().find("listening on") != std::string::npos; });
+    bool reported = pid_ > 0 && WaitFor([&] {
+                      std::string errors = Errors();
+                      return errors.find("listening on") != std::string::npos ||
+                             errors.find("cannot listen") != std::string::npos;
+                    });
+    return reported && Errors().find("listening on") != std::string::npos;
+  }
+  // The port it listens on, from its "listening on ADDRESS:PORT" line.
+  [[nodiscard]] uint16_t Port() const {
+    std::smatch match;
+    std::string errors = Errors();
+    if (!std::regex_search(errors, match, std::regex(R"(listening on [0-9.]+:(\d+))"))) return 0;
+    return static_cast<uint16_t>(std::stoi(match[1]));
   }
   // The exit code, or -1 when it did not end normally within five seconds.
   int WaitForExit() {
@@ -163,21 +176,78 @@ class KivoListen : public ::testing::Test {
   kivo::test::ScopedEnvironment debugLog_{"KIVO_DEBUG_LOG", (folder_ / "debug.log").string()};
 };
 
-TEST_F(KivoListen, PrintsTheLibrarysTracesAndSurvivesBadPeers) {
-  SetDebugAddress(u"127.0.0.1");
-  Listener listener(folder_, {"--count", "4"});
-  ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
+// One line of output: time, sender, ticks, thread, text.
+struct PrintedTrace {
+  std::string ticks;
+  std::string thread;
+  std::string text;
+  bool operator==(const PrintedTrace&) const = default;
+};
 
-  Peer garbage;
+std::vector<PrintedTrace> PrintedTraces(const std::string& output) {
+  const std::regex line(R"(\d\d:\d\d:\d\d\.\d\d\d 127\.0\.0\.1:\d+ ticks=(\d+) thread=(\d+) (.*))");
+  std::vector<PrintedTrace> traces;
+  for (const std::string& text : Lines(output)) {
+    std::smatch match;
+    EXPECT_TRUE(std::regex_match(text, match, line)) << text;
+    if (!match.empty()) traces.push_back({match[1], match[2], match[3]});
+  }
+  return traces;
+}
+
+// The traces of one sending thread, in the order printed.
+std::vector<std::string> TextsOf(const std::vector<PrintedTrace>& traces,
+                                 const std::string& thread) {
+  std::vector<std::string> texts;
+  for (const PrintedTrace& trace : traces) {
+    if (trace.thread == thread) texts.push_back(trace.text);
+  }
+  return texts;
+}
+
+TEST_F(KivoListen, ServesPeersAtOnceAndClosesThoseThatSendNonsense) {
+  Listener listener(folder_, {"--port", "0", "--count", "3"});
+  ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
+  const uint16_t port = listener.Port();
+
+  Peer garbage(port);
   ASSERT_TRUE(garbage.connected());
   garbage.Send("GET / HTTP/1.0\r\n\r\n");
   EXPECT_TRUE(garbage.ClosedByListener());
+  // A header claiming more than any message holds is refused at once.
+  Peer oversized(port);
+  oversized.Send(std::string("\x01\x00\x7F\xFF\xFF\xFF", 6));
+  EXPECT_TRUE(oversized.ClosedByListener());
 
-  // Half a message, finished only after the library has traced.
-  Peer slow;
-  ASSERT_TRUE(slow.connected());
+  // Half a message, finished only after another peer has been served.
+  Peer slow(port);
   const std::string slowMessage = Message("from afar", 77);
   slow.Send(slowMessage.substr(0, 30));
+  Peer quick(port);
+  quick.Send(Message("quick one", 88) + Message("quick two", 88));
+  EXPECT_TRUE(WaitFor([&] { return Lines(listener.Output()).size() == 2; }));
+  slow.Send(slowMessage.substr(30));
+
+  ASSERT_EQ(listener.WaitForExit(), 0) << listener.Errors();
+  std::vector<PrintedTrace> traces = PrintedTraces(listener.Output());
+  EXPECT_EQ(traces, (std::vector<PrintedTrace>{{"1234", "88", "quick one"},
+                                               {"1234", "88", "quick two"},
+                                               {"1234", "77", "from afar"}}));
+  EXPECT_NE(listener.Errors().find("bad message (unknown message kind)"), std::string::npos);
+  EXPECT_NE(listener.Errors().find("bad message (message length out of range)"), std::string::npos);
+}
+
+TEST_F(KivoListen, PrintsTheTracesOfLibKivo) {
+  SetDebugAddress(u"127.0.0.1");
+  // The debug port is the machine's: another test run may hold it a moment.
+  std::optional<Listener> listener;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        listener.emplace(folder_, std::vector<std::string>{});
+        return listener->WaitUntilListening();
+      },
+      20000ms))
+      << listener->Errors();
 
   {
     IHost* host = nullptr;
@@ -190,32 +260,23 @@ TEST_F(KivoListen, PrintsTheLibrarysTracesAndSurvivesBadPeers) {
     host->TraceText("line\nbreak\x1B[2J");
     host->Release();
   }
-  slow.Send(slowMessage.substr(30));
 
-  ASSERT_EQ(listener.WaitForExit(), 0) << listener.Errors();
-  // Lines of one sender keep their order; senders interleave as they come.
-  std::vector<std::string> library;
-  std::vector<std::string> other;
-  const std::regex line(R"(\d\d:\d\d:\d\d\.\d\d\d 127\.0\.0\.1:\d+ ticks=(\d+) thread=(\d+) (.*))");
-  for (const std::string& text : Lines(listener.Output())) {
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(text, match, line)) << text;
-    (match[2] == std::to_string(gettid()) ? library : other).push_back(match[3]);
-    if (match[2] == "77") {
-      EXPECT_EQ(match[1], "1234");
-    }
-  }
-  EXPECT_EQ(library, (std::vector<std::string>{"hello listener", "caf\xC3\xA9 ?",
-                                               "line\\x0Abreak\\x1B[2J"}));
-  EXPECT_EQ(other, (std::vector<std::string>{"from afar"}));
-  EXPECT_NE(listener.Errors().find("bad message"), std::string::npos) << listener.Errors();
+  // Lines from other senders on the machine are left aside.
+  const std::string thread = std::to_string(gettid());
+  const std::vector<std::string> expected = {"hello listener", "caf\xC3\xA9 ?",
+                                             "line\\x0Abreak\\x1B[2J"};
+  EXPECT_TRUE(
+      WaitFor([&] { return TextsOf(PrintedTraces(listener->Output()), thread).size() >= 3; }));
+  listener->Signal(SIGTERM);
+  EXPECT_EQ(listener->WaitForExit(), 0) << listener->Errors();
+  EXPECT_EQ(TextsOf(PrintedTraces(listener->Output()), thread), expected) << listener->Output();
 }
 
 TEST_F(KivoListen, EndsCleanlyOnSigintAndSigterm) {
   for (int signal : {SIGINT, SIGTERM}) {
-    Listener listener(folder_, {});
+    Listener listener(folder_, {"--port", "0"});
     ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
-    Peer idle;
+    Peer idle(listener.Port());
     EXPECT_TRUE(idle.connected());
     listener.Signal(signal);
     EXPECT_EQ(listener.WaitForExit(), 0) << "signal " << signal;
@@ -223,8 +284,12 @@ TEST_F(KivoListen, EndsCleanlyOnSigintAndSigterm) {
 }
 
 TEST_F(KivoListen, RefusesBadArguments) {
-  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {"--port", "65536"}, {"--port"}, {"--bind", "localhost"}, {"--verbose"}}) {
+  for (std::vector<std::string> args :
+       std::vector<std::vector<std::string>>{{"--port", "65536"},
+                                             {"--port"},
+                                             {"--count", "-1"},
+                                             {"--bind", "localhost"},
+                                             {"--verbose"}}) {
     Listener listener(folder_, args);
     EXPECT_GT(listener.WaitForExit(), 0) << args[0];
     EXPECT_NE(listener.Errors(), "");

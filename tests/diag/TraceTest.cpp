@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ForwardingLoader.h"
 #include "Loopback.h"
 #include "TestEnvironment.h"
 #include "diag/DebugMessage.h"
@@ -23,10 +23,11 @@ namespace {
 using test::LoopbackListener;
 using test::TcpServer;
 
-// Each test has its own registry, debugger log and host; they listen on the
-// fixed debug port, so they never run side by side (RESOURCE_LOCK).
+// Each test has its own registry, debugger log, host and listener; the
+// host's connects to the debug port reach the listener's own port.
 class Trace : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_TRUE(listener_.listening()) << listener_.error(); }
   void TearDown() override {
     strings_.clear();
     ReleaseHost();
@@ -64,8 +65,8 @@ class Trace : public ::testing::Test {
   }
 
   // The traces that arrive on the listener's one connection.
-  std::vector<std::string> ReceiveTraces(LoopbackListener& listener, size_t count) {
-    if (accepted_ < 0) accepted_ = listener.Accept();
+  std::vector<std::string> ReceiveTraces(size_t count) {
+    if (accepted_ < 0) accepted_ = listener_.Accept();
     std::vector<std::string> texts;
     EXPECT_GE(accepted_, 0) << "no connection";
     std::vector<uint8_t> pending;
@@ -87,6 +88,9 @@ class Trace : public ::testing::Test {
     return texts;
   }
 
+  LoopbackListener listener_;
+  test::DebugPortRedirect redirect_{listener_.port()};
+  platform::ScopedSeam<platform::DynamicLibrary> redirection_{redirect_};
   test::TempRegistry registry_;
   test::TempDirectory logs_;
   test::ScopedEnvironment debugLog_{"KIVO_DEBUG_LOG", (logs_ / "debug.log").string()};
@@ -97,50 +101,42 @@ class Trace : public ::testing::Test {
 
 TEST_F(Trace, EveryTraceReachesTheDebuggerAndTheListener) {
   SetDebugAddress(u"127.0.0.1");
-  LoopbackListener listener(kDebugPort);
-  ASSERT_TRUE(listener.listening()) << listener.error();
 
   Host()->TraceText("abc");
   Host()->TraceString(String(u"narrow \xE9"));
   Host()->TraceString(String(u"wide \u263A!"));
   Host()->TraceText("");
   Host()->TraceText(nullptr);
-  EXPECT_EQ(ReceiveTraces(listener, 5),
-            (std::vector<std::string>{"abc", "narrow \xE9", "wide ?!", "", ""}));
+  EXPECT_EQ(ReceiveTraces(5), (std::vector<std::string>{"abc", "narrow \xE9", "wide ?!", "", ""}));
   EXPECT_EQ(DebuggerOutput(), "abc\nnarrow \xC3\xA9\nwide ?!\n\n\n");
 }
 
 TEST_F(Trace, TheFirstTraceOpensTheOnlyConnection) {
   SetDebugAddress(u"127.0.0.1");
-  LoopbackListener listener(kDebugPort);
-  ASSERT_TRUE(listener.listening()) << listener.error();
 
   Host()->TraceText("one");
   Host()->TraceText("two");
-  EXPECT_EQ(ReceiveTraces(listener, 2), (std::vector<std::string>{"one", "two"}));
-  EXPECT_FALSE(listener.ConnectionPending());
+  EXPECT_EQ(ReceiveTraces(2), (std::vector<std::string>{"one", "two"}));
+  EXPECT_FALSE(listener_.ConnectionPending());
+  EXPECT_EQ(test::DebugPortRedirect::requested, kDebugPort);
 }
 
 TEST_F(Trace, ANullStringGivesALineBreakAndLeavesTheChannelClosed) {
   SetDebugAddress(u"127.0.0.1");
-  LoopbackListener listener(kDebugPort);
-  ASSERT_TRUE(listener.listening()) << listener.error();
 
   Host()->TraceString(nullptr);
   EXPECT_EQ(DebuggerOutput(), "\n");
-  EXPECT_FALSE(listener.ConnectionPending());
+  EXPECT_FALSE(listener_.ConnectionPending());
   Host()->TraceString(String(u"later"));
-  EXPECT_EQ(ReceiveTraces(listener, 1), (std::vector<std::string>{"later"}));
+  EXPECT_EQ(ReceiveTraces(1), (std::vector<std::string>{"later"}));
 }
 
 TEST_F(Trace, ALongTextIsCutInTheMessageOnly) {
   SetDebugAddress(u"127.0.0.1");
-  LoopbackListener listener(kDebugPort);
-  ASSERT_TRUE(listener.listening()) << listener.error();
 
   const std::string text(kMaxTraceTextLength + 100, 'x');
   Host()->TraceText(text.c_str());
-  EXPECT_EQ(ReceiveTraces(listener, 1), (std::vector<std::string>{text.substr(0, 65532)}));
+  EXPECT_EQ(ReceiveTraces(1), (std::vector<std::string>{text.substr(0, 65532)}));
   EXPECT_EQ(DebuggerOutput(), text + "\n");
 }
 
@@ -158,19 +154,14 @@ class TraceWithoutConnection : public Trace, public ::testing::WithParamInterfac
 TEST_P(TraceWithoutConnection, GoesToTheDebuggerOnlyAndIsNotRetried) {
   const NoConnection& setting = GetParam();
   if (setting.debugIp != nullptr) SetDebugAddress(setting.debugIp);
-  {
-    std::optional<LoopbackListener> listener;
-    if (setting.listening) listener.emplace(kDebugPort);
-    Host()->TraceText("first");
-    if (listener) {
-      EXPECT_FALSE(listener->ConnectionPending());
-    }
-  }
+  if (!setting.listening) test::DebugPortRedirect::target = test::UnusedLoopbackPort();
+  Host()->TraceText("first");
+  EXPECT_FALSE(listener_.ConnectionPending());
+
+  test::DebugPortRedirect::target = listener_.port();
   SetDebugAddress(u"127.0.0.1");
-  LoopbackListener listener(kDebugPort);
-  ASSERT_TRUE(listener.listening()) << listener.error();
   Host()->TraceString(String(u"second"));
-  EXPECT_FALSE(listener.ConnectionPending());
+  EXPECT_FALSE(listener_.ConnectionPending());
   EXPECT_EQ(DebuggerOutput(), "first\nsecond\n");
 }
 
@@ -185,21 +176,17 @@ INSTANTIATE_TEST_SUITE_P(Settings, TraceWithoutConnection,
 
 TEST_F(Trace, AHostThatNeverTracedDoesNotConnect) {
   SetDebugAddress(u"127.0.0.1");
-  LoopbackListener listener(kDebugPort);
-  ASSERT_TRUE(listener.listening()) << listener.error();
   Host();
   ReleaseHost();
-  EXPECT_FALSE(listener.ConnectionPending());
+  EXPECT_FALSE(listener_.ConnectionPending());
   EXPECT_EQ(DebuggerOutput(), "");
 }
 
 TEST_F(Trace, TheHostsEndClosesTheConnectionAndTheNextHostOpensItsOwn) {
   SetDebugAddress(u"127.0.0.1");
-  LoopbackListener listener(kDebugPort);
-  ASSERT_TRUE(listener.listening()) << listener.error();
 
   Host()->TraceText("first host");
-  EXPECT_EQ(ReceiveTraces(listener, 1), (std::vector<std::string>{"first host"}));
+  EXPECT_EQ(ReceiveTraces(1), (std::vector<std::string>{"first host"}));
   strings_.clear();
   ReleaseHost();
   EXPECT_TRUE(test::PeerEnded(accepted_));
@@ -207,7 +194,7 @@ TEST_F(Trace, TheHostsEndClosesTheConnectionAndTheNextHostOpensItsOwn) {
   accepted_ = -1;
 
   Host()->TraceText("second host");
-  EXPECT_EQ(ReceiveTraces(listener, 1), (std::vector<std::string>{"second host"}));
+  EXPECT_EQ(ReceiveTraces(1), (std::vector<std::string>{"second host"}));
 }
 
 }  // namespace

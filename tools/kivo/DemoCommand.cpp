@@ -222,7 +222,9 @@ void MissingClass(IHost* host) {
   Heading("6. A missing class");
   std::printf("  CreateInstance(%s), declared by the greeter module, served by none:\n",
               GuidToString(CLSID_FarewellGreeter).c_str());
-  std::printf("  the alert (stderr, or the file $KIVO_ALERT_LOG names) reads:\n");
+  std::printf(
+      "  the host echoes the alert to the debugger output, then shows it with its\n"
+      "  caption on the alert stream (stderr, or the file $KIVO_ALERT_LOG names):\n");
   std::fflush(stdout);
   Ref<IUnknown> object;
   const HRESULT result =
