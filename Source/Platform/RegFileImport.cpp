@@ -46,7 +46,8 @@ bool ApplyRegFileChanges(const std::vector<RegFileChange>& changes, RegFileError
   });
   if (status == kRegSuccess) return true;
   error->line = failed != nullptr ? failed->line : 0;
-  error->message = "the registry refused the change (error " + std::to_string(status) + ")";
+  error->message =
+      std::string("the registry refused the change (error ") + std::to_string(status) + ")";
   return false;
 }
 

@@ -30,7 +30,9 @@ class Writer {
       status = found;
       if (status != kRegSuccess) break;
       name.resize(length);
-      status = Tree(root, subkey.empty() ? name : subkey + u"\\" + name);
+      std::u16string path = subkey;
+      if (!path.empty()) path += u'\\';
+      status = Tree(root, path.append(name));
     }
     if (key != root) registry_.CloseKey(key);
     return status;
@@ -46,24 +48,21 @@ class Writer {
 
   RegistryStatus Section(RegistryKey root, RegistryKey key, const std::u16string& subkey) {
     std::u16string fullName(RootName(root));
-    if (!subkey.empty()) fullName += u"\\" + subkey;
+    if (!subkey.empty()) fullName.append(u"\\").append(subkey);
     if (!FitsRegText(fullName)) return Refuse("a key name that .reg text cannot hold");
-    out_ += "[" + Utf16ToUtf8(fullName) + "]\n";
+    out_.append("[").append(Utf16ToUtf8(fullName)).append("]\n");
     for (uint32_t index = 0;; ++index) {
-      std::u16string name(kMaxValueNameLength + 1, u'\0');
-      uint32_t nameLength = static_cast<uint32_t>(name.size());
+      uint32_t nameLength = kMaxValueNameLength + 1;
       uint32_t type = 0, size = 0;
       RegistryStatus status =
-          registry_.EnumValue(key, index, name.data(), &nameLength, &type, nullptr, &size);
+          registry_.EnumValue(key, index, name_, &nameLength, &type, nullptr, &size);
       if (status == kRegNoMoreItems) break;
       if (status != kRegSuccess) return status;
-      name.resize(nameLength);
       std::vector<uint8_t> data(size);
       nameLength = kMaxValueNameLength + 1;
-      std::u16string again(nameLength, u'\0');
-      status =
-          registry_.EnumValue(key, index, again.data(), &nameLength, &type, data.data(), &size);
+      status = registry_.EnumValue(key, index, name_, &nameLength, &type, data.data(), &size);
       if (status != kRegSuccess) return status;
+      std::u16string_view name(name_, nameLength);
       if (!FitsRegText(name)) return Refuse("a value name that .reg text cannot hold");
       std::string line = name.empty() ? "@=" : QuoteRegText(name) + "=";
       out_ += line + FormatRegValueData(type, data, line.size()) + "\n";
@@ -76,6 +75,7 @@ class Writer {
   std::string& out_;
   bool keyOnly_;
   std::string problem_;
+  char16_t name_[kMaxValueNameLength + 1];  // the value being written out
 };
 
 bool SameName(std::u16string_view a, std::u16string_view b) {
@@ -103,7 +103,8 @@ RegistryStatus StoredSpelling(Registry& registry, RegistryKey root, std::u16stri
       uint32_t length = kMaxKeyNameLength + 1;
       if (registry.EnumKey(parent, index, name, &length) != kRegSuccess) break;
       if (SameName({name, length}, level)) {
-        spelled += (spelled.empty() ? u"" : u"\\") + std::u16string(name, length);
+        if (!spelled.empty()) spelled += u'\\';
+        spelled.append(name, length);
         status = kRegSuccess;
         break;
       }
@@ -140,10 +141,11 @@ bool ExportRegFile(std::u16string_view keyName, std::string* text, RegFileError*
     return first == kRegSuccess ? writer.Tree(HKEY_LOCAL_MACHINE, u"") : first;
   });
   if (status != kRegSuccess) {
-    error->message = status == kRegNotFound ? "no such key"
-                     : !writer.problem().empty()
-                         ? writer.problem()
-                         : "the registry cannot be read (error " + std::to_string(status) + ")";
+    error->message =
+        status == kRegNotFound ? "no such key"
+        : !writer.problem().empty()
+            ? writer.problem()
+            : std::string("the registry cannot be read (error ") + std::to_string(status) + ")";
     return false;
   }
   *text = std::move(out);

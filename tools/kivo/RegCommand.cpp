@@ -71,7 +71,7 @@ int Export(std::span<char*> args) {
   RegFileError error;
   if (!ExportRegFile(key, &text, &error)) return Fail(error.message);
   std::string file = args.size() == 2 ? args[1] : "";
-  if (!WriteOutput(file, text)) return Fail("cannot write " + file);
+  if (!WriteOutput(file, text)) return Fail(std::string("cannot write ") + file);
   return 0;
 }
 
@@ -155,7 +155,7 @@ int RunReg(std::span<char*> args) {
   if (action == "import") return Import(rest);
   if (action == "export") return Export(rest);
   if (action == "query") return Query(rest);
-  return Fail("unknown action '" + std::string(action) + "' (import, export or query)");
+  return Fail(std::string("unknown action '").append(action) + "' (import, export or query)");
 }
 
 const CommandRegistration registration{{
