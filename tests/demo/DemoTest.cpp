@@ -58,19 +58,19 @@ TEST_F(Demo, WalksThroughEveryPartOfTheLibrary) {
                               (temp_ / "registry.db").string() + "'");
   ASSERT_EQ(demo.status, 0) << demo.text;
   const std::string& out = demo.text;
-  for (const char* line :
-       {"Kivo demo: host 5.1.987", "ROOTDIR = " KIVO_EXAMPLE_MODULE_DIR, "DebugIP = 127.0.0.1",
-        "1. Module discovery", "2. Objects by CLSID", "3. Strings", "4. Dates", "5. Tracing",
-        "6. A missing class", "\nDone."}) {
+  const std::string rootDir = std::string("ROOTDIR = ") + KIVO_EXAMPLE_MODULE_DIR;
+  for (const std::string& line : std::initializer_list<std::string>{
+           "Kivo demo: host 5.1.987", rootDir, "DebugIP = 127.0.0.1", "1. Module discovery",
+           "2. Objects by CLSID", "3. Strings", "4. Dates", "5. Tracing", "6. A missing class",
+           "\nDone."}) {
     EXPECT_TRUE(Contains(out, line)) << line << "\n" << out;
   }
 
   // Strings: Format's fields and the edit operations, step by step.
-  for (const char* line : {"-> \"[left  ][ right][00C0FFEE][00042][K][\u263A]\", 16-bit storage",
-                           "\"Kivo strings are counted\"", "FindText(\"counted\")            17",
-                           "\"KIVO STRINGS ARE SHARED\"",
-                           "\"STRINGS\u263A"
-                           "ARE SHARED\", now 16-bit storage"}) {
+  for (const char* line :
+       {"-> \"[left  ][ right][00C0FFEE][00042][K][\u263A]\", 16-bit storage",
+        "\"Kivo strings are counted\"", "FindText(\"counted\")            17",
+        "\"KIVO STRINGS ARE SHARED\"", "\"STRINGS\u263AARE SHARED\", now 16-bit storage"}) {
     EXPECT_TRUE(Contains(out, line)) << line << "\n" << out;
   }
 
