@@ -23,9 +23,11 @@ struct Output {
   std::string text;
 };
 
-Output RunDemo(const std::string& arguments) {
+Output RunDemo(const std::string& arguments, const fs::path& folder = fs::current_path()) {
   Output output;
-  FILE* pipe = popen((std::string(KIVO_TOOL) + " demo " + arguments).c_str(), "r");
+  const std::string command =
+      "cd '" + folder.string() + "' && " + std::string(KIVO_TOOL) + " demo " + arguments;
+  FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return output;
   char buffer[512];
   while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output.text += buffer;
@@ -120,9 +122,14 @@ TEST_F(Demo, LeavesTheUsersRegistryAlone) {
   ScopedEnvironment homeFolder("HOME", home.path().string());
   ScopedEnvironment temporaryFolder("TMPDIR", temporary.path().string());
 
-  const Output demo = RunDemo("--modules '" KIVO_EXAMPLE_MODULE_DIR "'");
+  // A relative folder is stored as the absolute path the scan needs later.
+  const fs::path modules = KIVO_EXAMPLE_MODULE_DIR;
+  const Output demo =
+      RunDemo("--modules '" + modules.filename().string() + "'", modules.parent_path());
   ASSERT_EQ(demo.status, 0) << demo.text;
   EXPECT_TRUE(Contains(demo.text, "a temporary file of the demo's own")) << demo.text;
+  EXPECT_TRUE(Contains(demo.text, "ROOTDIR = " + modules.string() + "\n")) << demo.text;
+  EXPECT_TRUE(Contains(demo.text, "3 modules registered")) << demo.text;
   EXPECT_TRUE(fs::is_empty(home.path()));
   EXPECT_TRUE(fs::is_empty(temporary.path()));
 }
