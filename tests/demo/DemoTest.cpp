@@ -23,9 +23,11 @@ struct Output {
   std::string text;
 };
 
-Output RunDemo(const std::string& arguments) {
+Output RunDemo(const std::string& arguments, const fs::path& folder = fs::current_path()) {
   Output output;
-  FILE* pipe = popen((std::string(KIVO_TOOL) + " demo " + arguments).c_str(), "r");
+  const std::string command =
+      "cd '" + folder.string() + "' && " + std::string(KIVO_TOOL) + " demo " + arguments;
+  FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return output;
   char buffer[512];
   while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output.text += buffer;
@@ -58,19 +60,19 @@ TEST_F(Demo, WalksThroughEveryPartOfTheLibrary) {
                               (temp_ / "registry.db").string() + "'");
   ASSERT_EQ(demo.status, 0) << demo.text;
   const std::string& out = demo.text;
-  for (const char* line :
-       {"Kivo demo: host 5.1.987", "ROOTDIR = " KIVO_EXAMPLE_MODULE_DIR, "DebugIP = 127.0.0.1",
-        "1. Module discovery", "2. Objects by CLSID", "3. Strings", "4. Dates", "5. Tracing",
-        "6. A missing class", "\nDone."}) {
+  const std::string rootDir = std::string("ROOTDIR = ") + KIVO_EXAMPLE_MODULE_DIR;
+  for (const std::string& line : std::initializer_list<std::string>{
+           "Kivo demo: host 5.1.987", rootDir, "DebugIP = 127.0.0.1", "1. Module discovery",
+           "2. Objects by CLSID", "3. Strings", "4. Dates", "5. Tracing", "6. A missing class",
+           "\nDone."}) {
     EXPECT_TRUE(Contains(out, line)) << line << "\n" << out;
   }
 
   // Strings: Format's fields and the edit operations, step by step.
-  for (const char* line : {"-> \"[left  ][ right][00C0FFEE][00042][K][\u263A]\", 16-bit storage",
-                           "\"Kivo strings are counted\"", "FindText(\"counted\")            17",
-                           "\"KIVO STRINGS ARE SHARED\"",
-                           "\"STRINGS\u263A"
-                           "ARE SHARED\", now 16-bit storage"}) {
+  for (const char* line :
+       {"-> \"[left  ][ right][00C0FFEE][00042][K][\u263A]\", 16-bit storage",
+        "\"Kivo strings are counted\"", "FindText(\"counted\")            17",
+        "\"KIVO STRINGS ARE SHARED\"", "\"STRINGS\u263AARE SHARED\", now 16-bit storage"}) {
     EXPECT_TRUE(Contains(out, line)) << line << "\n" << out;
   }
 
@@ -120,9 +122,14 @@ TEST_F(Demo, LeavesTheUsersRegistryAlone) {
   ScopedEnvironment homeFolder("HOME", home.path().string());
   ScopedEnvironment temporaryFolder("TMPDIR", temporary.path().string());
 
-  const Output demo = RunDemo("--modules '" KIVO_EXAMPLE_MODULE_DIR "'");
+  // A relative folder is stored as the absolute path the scan needs later.
+  const fs::path modules = KIVO_EXAMPLE_MODULE_DIR;
+  const Output demo =
+      RunDemo("--modules '" + modules.filename().string() + "'", modules.parent_path());
   ASSERT_EQ(demo.status, 0) << demo.text;
   EXPECT_TRUE(Contains(demo.text, "a temporary file of the demo's own")) << demo.text;
+  EXPECT_TRUE(Contains(demo.text, "ROOTDIR = " + modules.string() + "\n")) << demo.text;
+  EXPECT_TRUE(Contains(demo.text, "3 modules registered")) << demo.text;
   EXPECT_TRUE(fs::is_empty(home.path()));
   EXPECT_TRUE(fs::is_empty(temporary.path()));
 }

@@ -227,6 +227,20 @@ TEST_F(RegisteredExamples, IdleModulesAreUnloadedAndBusyOnesStay) {
 
 namespace {
 
+// A lock on a class object keeps its module loaded with no object alive.
+TEST_F(RegisteredExamples, ALockedClassObjectKeepsItsModuleLoaded) {
+  Ref<IClassFactory> factory;
+  ASSERT_EQ(host_->GetClassObject(CLSID_TicketCounter, IID_IClassFactory, factory.PutVoid()), S_OK);
+  ASSERT_EQ(factory->LockServer(1), S_OK);
+  factory.Reset();
+  EXPECT_EQ(host_->FreeUnusedModules(), 1u);
+
+  ASSERT_EQ(host_->GetClassObject(CLSID_TicketCounter, IID_IClassFactory, factory.PutVoid()), S_OK);
+  ASSERT_EQ(factory->LockServer(0), S_OK);
+  factory.Reset();
+  EXPECT_EQ(host_->FreeUnusedModules(), 0u);
+}
+
 // A host that ends keeps the modules it loaded (neither released nor
 // unloaded); a new host loads them again. Under the sanitizers this also
 // shows that the kept module objects are not lost memory.

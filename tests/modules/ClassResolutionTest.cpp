@@ -306,8 +306,9 @@ TEST_F(ClassResolution, OnlyAnUnregisteredClassGoesToThePlatform) {
   platform::ScopedSeam<platform::ClassObjectProvider> seam(provider);
   WriteModuleEntryFor(kPairModule, U16(KIVO_TEST_MODULE_UNRESOLVED));
   WriteClassEntryFor(kAlphaClass, kPairModule);
-  void* out = nullptr;
+  void* out = &out;
   EXPECT_EQ(host->GetClassObject(kAlphaClass, IID_IClassFactory, &out), KIVO_E_LIBRARY_NOT_LOADED);
+  EXPECT_EQ(out, nullptr);
   EXPECT_EQ(provider.calls, 0);
 }
 
@@ -323,6 +324,11 @@ TEST_F(ClassResolution, DllGetClassObjectReportsSuccessAsSOkAndFailureWithANullO
   static_cast<IUnknown*>(out)->Release();
   EXPECT_EQ(host->refCount, references);
   EXPECT_EQ(DllGetClassObject(&kGammaClass, &IID_IClassFactory, nullptr), E_POINTER);
+  out = &out;
+  EXPECT_EQ(DllGetClassObject(nullptr, &IID_IClassFactory, &out), E_INVALIDARG);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(DllGetClassObject(&kGammaClass, nullptr, &out), E_INVALIDARG);
+  EXPECT_EQ(host->refCount, references);
 }
 
 }  // namespace

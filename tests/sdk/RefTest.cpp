@@ -47,7 +47,7 @@ TEST(Ref, HoldsExactlyOneReferencePerHolder) {
     Ref<ICounterProbe> copy = first;
     EXPECT_EQ(first->Count(), 2u);
     Ref<ICounterProbe> moved = std::move(copy);
-    EXPECT_FALSE(copy);
+    EXPECT_FALSE(copy);  // NOLINT(bugprone-use-after-move): moved-from holders are empty
     EXPECT_EQ(first->Count(), 2u);
     moved = first;  // self-family assignment keeps the balance
     EXPECT_EQ(first->Count(), 2u);

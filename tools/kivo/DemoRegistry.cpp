@@ -23,7 +23,7 @@ bool DemoRegistry::Choose(const DemoOptions& options) {
     origin_ = "given with --registry";
   } else if (auto fromEnvironment = platform::EnvironmentVariable("KIVO_REGISTRY")) {
     file_ = *fromEnvironment;
-    origin_ = "$KIVO_REGISTRY";
+    origin_ = "$KIVO_REGISTRY: its module and class registrations are rebuilt by the scan";
   } else {
     temporaryFolder_ = platform::CreateTemporaryFolder("kivo-demo-");
     if (temporaryFolder_.empty()) return false;

@@ -85,6 +85,7 @@ HRESULT CHostBase::CreateInstance(const GUID& clsid, IUnknown* outer, const GUID
 // Unregistered classes go to the platform, guarded so that a platform that
 // calls back into DllGetClassObject for the same class is answered at once.
 HRESULT CHostBase::GetClassObject(const GUID& clsid, const GUID& iid, void** out) {
+  if (out != nullptr) *out = nullptr;
   IModule* module = nullptr;
   HRESULT result = ResolveModule(clsid, &module);
   if (FAILED(result)) {
