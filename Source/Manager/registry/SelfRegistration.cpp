@@ -23,8 +23,9 @@ KIVO_EXPORT HRESULT DllRegisterServer(void) {
 KIVO_EXPORT HRESULT DllUnregisterServer(void) {
   kivo::ScopedKey key(
       kivo::OpenKeyPath(HKEY_LOCAL_MACHINE, {kivo::kZentrovaKey}, kivo::KEY_ALL_ACCESS));
-  if (key)
-    (void)kivo::platform::Seam<kivo::platform::Registry>::Get().DeleteValue(key.get(),
-                                                                            kivo::kLibraryValue);
+  if (key) {
+    kivo::platform::Registry& registry = kivo::platform::Seam<kivo::platform::Registry>::Get();
+    (void)registry.DeleteValue(key.get(), kivo::kLibraryValue);
+  }
   return S_OK;
 }
