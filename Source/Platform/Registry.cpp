@@ -89,6 +89,18 @@ RegistryStatus SplitSubkey(const char16_t* subkey, std::vector<std::u16string_vi
   }
 }
 
+// Ends a BeginRead when the scope ends, also when the work throws.
+class ReadScope {
+ public:
+  explicit ReadScope(RegistryDatabase& database) : database_(database) {}
+  ~ReadScope() { database_.EndRead(); }
+  ReadScope(const ReadScope&) = delete;
+  ReadScope& operator=(const ReadScope&) = delete;
+
+ private:
+  RegistryDatabase& database_;
+};
+
 struct OpenKeyRecord {
   int64_t id;
   uint64_t generation;  // of the connection the handle was opened on
@@ -126,14 +138,14 @@ class SqliteRegistry final : public Registry {
       if (status != kRegSuccess) return status;
       std::u16string_view valueName(name != nullptr ? name : u"", nameLength);
       std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data), size);
-      return InWriteTransaction([&] {
-        RegistryStatus alive = CheckAlive(id);
-        if (alive != kRegSuccess) return alive;
-        RegistryStatement upsert(database_->Prepared(RegistryQuery::kUpsertValue));
-        upsert.Bind(1, id).Bind(2, AsBytes(valueName)).Bind(3, Folded(valueName));
-        upsert.Bind(4, int64_t{type}).Bind(5, bytes);
-        return RegistryDatabase::StatusOf(upsert.Step());
-      });
+      // One statement, which checks that the key is still there: atomic on
+      // its own, so it needs neither a transaction nor a savepoint.
+      RegistryStatement upsert(database_->Prepared(RegistryQuery::kUpsertValue));
+      upsert.Bind(1, id).Bind(2, AsBytes(valueName)).Bind(3, Folded(valueName));
+      upsert.Bind(4, int64_t{type}).Bind(5, bytes);
+      int step = upsert.Step();
+      if (step != SQLITE_DONE) return RegistryDatabase::StatusOf(step);
+      return database_->Changes() != 0 ? kRegSuccess : kRegKeyDeleted;
     });
   }
 
@@ -246,6 +258,15 @@ class SqliteRegistry final : public Registry {
     return Guarded([&] { return InWriteTransaction(work); });
   }
 
+  RegistryStatus ReadTogether(const std::function<RegistryStatus()>& work) override {
+    return Guarded([&] {
+      RegistryStatus status = database_->BeginRead();
+      if (status != kRegSuccess) return status;
+      ReadScope scope(*database_);
+      return work();
+    });
+  }
+
  private:
   // One operation at a time per process; out of memory is a result.
   template <class Operation>
@@ -284,7 +305,7 @@ class SqliteRegistry final : public Registry {
     std::string path = RegistryFilePath();
     if (path.empty()) return kRegIoFailed;
     if (database_ != nullptr) {
-      if (path == path_ || database_->InWrite()) return kRegSuccess;
+      if (path == path_ || database_->InWrite() || database_->InRead()) return kRegSuccess;
       Disconnect();
     }
     if (!CreateParentFolders(path)) return kRegIoFailed;

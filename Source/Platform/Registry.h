@@ -101,6 +101,12 @@ class Registry {
   // `work` returned, or why the transaction could not begin or commit.
   // Operations called from `work` (on this thread) join the transaction.
   virtual RegistryStatus Atomically(const std::function<RegistryStatus()>& work) = 0;
+  // Runs `work` with its reads in one read transaction: they see the
+  // registry as of one moment and take the file's locks once. Inside a
+  // transaction it simply runs. A write from `work` ends the shared moment
+  // and goes ahead as any write does. Returns what `work` returned, or why
+  // the reading could not begin.
+  virtual RegistryStatus ReadTogether(const std::function<RegistryStatus()>& work) = 0;
 
  protected:
   ~Registry() = default;

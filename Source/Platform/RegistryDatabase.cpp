@@ -53,12 +53,20 @@ constexpr const char* kQueryText[] = {
     "SELECT count(*) FROM registry_keys WHERE parent = ?1",
     "SELECT count(*) FROM registry_values WHERE key = ?1",
     "SELECT type, data FROM registry_values WHERE key = ?1 AND folded = ?2",
-    "INSERT INTO registry_values(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
+    "INSERT INTO registry_values(key, name, folded, type, data) SELECT ?1, ?2, ?3, ?4, ?5 "
+    "WHERE ?1 IN (1, 2) OR EXISTS (SELECT 1 FROM registry_keys WHERE id = ?1) "
     "ON CONFLICT (key, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
     "DELETE FROM registry_values WHERE key = ?1 AND folded = ?2",
     "SELECT name, type, data FROM registry_values WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2",
     KIVO_KEY_TREE "DELETE FROM registry_values WHERE key IN tree",
     KIVO_KEY_TREE "DELETE FROM registry_keys WHERE id IN tree",
+    "BEGIN IMMEDIATE",
+    "BEGIN",
+    "COMMIT",
+    "ROLLBACK",
+    "SAVEPOINT nested",
+    "RELEASE nested",
+    "ROLLBACK TO nested",
 };
 static_assert(std::size(kQueryText) == static_cast<size_t>(RegistryQuery::kCount));
 #undef KIVO_KEY_TREE
@@ -207,8 +215,19 @@ sqlite3_stmt* RegistryDatabase::Prepared(RegistryQuery query) {
   return slot;
 }
 
+// A statement that cannot be prepared runs through sqlite3_exec instead,
+// which reports why (a file that is no database, say).
+RegistryStatus RegistryDatabase::Run(RegistryQuery query) {
+  sqlite3_stmt* prepared = Prepared(query);
+  if (prepared == nullptr) return Execute(kQueryText[static_cast<size_t>(query)]);
+  RegistryStatement statement(prepared);
+  return StatusOf(statement.Step());
+}
+
 RegistryStatus RegistryDatabase::BeginWrite() {
-  RegistryStatus status = Execute(writeDepth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT nested");
+  if (writeDepth_ == 0) EndSnapshot();
+  RegistryStatus status =
+      Run(writeDepth_ == 0 ? RegistryQuery::kBeginWrite : RegistryQuery::kSavepoint);
   if (status == kRegSuccess) ++writeDepth_;
   return status;
 }
@@ -217,12 +236,34 @@ RegistryStatus RegistryDatabase::EndWrite(bool commit) {
   if (writeDepth_ == 0) return kRegSuccess;
   --writeDepth_;
   if (writeDepth_ > 0) {
-    if (!commit) Execute("ROLLBACK TO nested");
-    return Execute("RELEASE nested");
+    if (!commit) Run(RegistryQuery::kRollbackToSavepoint);
+    return Run(RegistryQuery::kReleaseSavepoint);
   }
-  RegistryStatus status = commit ? Execute("COMMIT") : kRegSuccess;
-  if (!commit || status != kRegSuccess) Execute("ROLLBACK");
+  RegistryStatus status = commit ? Run(RegistryQuery::kCommit) : kRegSuccess;
+  if (!commit || status != kRegSuccess) Run(RegistryQuery::kRollback);
   return status;
+}
+
+RegistryStatus RegistryDatabase::BeginRead() {
+  if (readDepth_ == 0 && writeDepth_ == 0) {
+    RegistryStatus status = Run(RegistryQuery::kBeginRead);
+    if (status != kRegSuccess) return status;
+    snapshotOpen_ = true;
+  }
+  ++readDepth_;
+  return kRegSuccess;
+}
+
+void RegistryDatabase::EndRead() {
+  if (readDepth_ == 0) return;
+  if (--readDepth_ == 0) EndSnapshot();
+}
+
+// Nothing was written in the snapshot, so ending it cannot lose anything.
+void RegistryDatabase::EndSnapshot() {
+  if (!snapshotOpen_) return;
+  snapshotOpen_ = false;
+  if (Run(RegistryQuery::kCommit) != kRegSuccess) Run(RegistryQuery::kRollback);
 }
 
 RegistryStatus RegistryDatabase::Checkpoint() {

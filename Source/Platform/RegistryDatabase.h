@@ -30,11 +30,18 @@ enum class RegistryQuery : size_t {
   kCountChildren,     // (parent) -> count
   kCountValues,       // (key) -> count
   kFindValue,         // (key, folded) -> type, data
-  kUpsertValue,       // (key, name, folded, type, data)
+  kUpsertValue,       // (key, name, folded, type, data): nothing when the key is gone
   kDeleteValue,       // (key, folded)
   kValueAt,           // (key, offset) -> name, type, data, in writing order
   kDeleteTreeValues,  // (id): the values of the key and all below it
   kDeleteTreeKeys,    // (id): the key and all below it
+  kBeginWrite,        // takes the write lock at once
+  kBeginRead,         // the first read takes the snapshot
+  kCommit,
+  kRollback,
+  kSavepoint,
+  kReleaseSavepoint,
+  kRollbackToSavepoint,
   kCount,
 };
 
@@ -84,6 +91,14 @@ class RegistryDatabase {
   RegistryStatus EndWrite(bool commit);
   [[nodiscard]] bool InWrite() const { return writeDepth_ > 0; }
 
+  // A read transaction: every read until the matching EndRead sees one
+  // snapshot. Nested ones, and ones inside a write, join what is open.
+  // A write begun inside ends the snapshot first, since a snapshot cannot
+  // take the write lock without the risk of failing half way.
+  RegistryStatus BeginRead();
+  void EndRead();
+  [[nodiscard]] bool InRead() const { return readDepth_ > 0; }
+
   // Checkpoints the log into the main file, syncing both.
   RegistryStatus Checkpoint();
 
@@ -93,6 +108,10 @@ class RegistryDatabase {
  private:
   explicit RegistryDatabase(sqlite3* db) : db_(db) {}
   RegistryStatus Execute(const char* sql);
+  // Steps a prepared statement that yields no rows.
+  RegistryStatus Run(RegistryQuery query);
+  // Ends the read transaction BeginRead opened, if it is still open.
+  void EndSnapshot();
   RegistryStatus PrepareSchema();
   RegistryStatus UseWriteAheadLog();
   RegistryStatus CheckedIntegerPragma(const char* sql, int64_t* value);
@@ -100,6 +119,9 @@ class RegistryDatabase {
   sqlite3* db_;
   std::array<sqlite3_stmt*, static_cast<size_t>(RegistryQuery::kCount)> statements_{};
   int writeDepth_ = 0;
+  int readDepth_ = 0;
+  // Whether a read transaction of BeginRead's is open (not yet ended by a write).
+  bool snapshotOpen_ = false;
 };
 
 }  // namespace kivo::platform

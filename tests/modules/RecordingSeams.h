@@ -133,20 +133,30 @@ class CountingRegistry final : public platform::Registry {
     ++flushes;
     return real_.FlushKey(key);
   }
+  // Nested ones join the outer transaction, so only the outermost count.
   Status Atomically(const std::function<Status()>& work) override {
     ++calls;
-    ++transactions;
-    return refuseTransactions ? platform::kRegBusy : real_.Atomically(work);
+    if (depth_ == 0) ++transactions;
+    if (refuseTransactions) return platform::kRegBusy;
+    ++depth_;
+    Status status = real_.Atomically(work);
+    --depth_;
+    return status;
+  }
+  Status ReadTogether(const std::function<Status()>& work) override {
+    ++calls;
+    return real_.ReadTogether(work);
   }
 
   int calls = 0;
   int flushes = 0;
-  int transactions = 0;
+  int transactions = 0;  // outermost ones
   // As when another process holds the file's write lock past the timeout.
   bool refuseTransactions = false;
 
  private:
   platform::Registry& real_;
+  int depth_ = 0;
 };
 
 }  // namespace kivo::test

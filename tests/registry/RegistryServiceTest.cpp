@@ -202,6 +202,43 @@ TEST_F(RegistryService, AtomicWorkIsAllOrNothing) {
   registry.CloseKey(key);
 }
 
+// Reads run together may write: the write goes ahead at once, is seen by
+// the reads after it, and stays when the work fails. Inside a transaction
+// they join it.
+TEST_F(RegistryService, ReadsTogetherMayWriteAndJoinATransaction) {
+  RegistryKey key = Create(HKEY_LOCAL_MACHINE, u"Together");
+  char16_t data[8];
+  uint32_t size = sizeof data;
+  EXPECT_EQ(registry.ReadTogether([&] {
+    EXPECT_EQ(registry.QueryValue(key, u"v", nullptr, data, &size), kRegNotFound);
+    SetText(key, u"v", u"1");
+    size = sizeof data;
+    EXPECT_EQ(registry.QueryValue(key, u"v", nullptr, data, &size), kRegSuccess);
+    return kRegNotFound;
+  }),
+            kRegNotFound);
+  size = sizeof data;
+  ASSERT_EQ(registry.QueryValue(key, u"v", nullptr, data, &size), kRegSuccess);
+  EXPECT_EQ(std::u16string(data), u"1");
+
+  EXPECT_EQ(registry.Atomically([&] {
+    return registry.ReadTogether([&] {
+      SetText(key, u"w", u"2");
+      return registry.ReadTogether([&] {
+        uint32_t inner = sizeof data;
+        return registry.QueryValue(key, u"w", nullptr, data, &inner);
+      });
+    }) == kRegSuccess
+               ? kRegInvalidParameter
+               : kRegBusy;
+  }),
+            kRegInvalidParameter);
+  uint32_t afterRollback = sizeof data;
+  EXPECT_EQ(registry.QueryValue(key, u"w", nullptr, data, &afterRollback), kRegNotFound)
+      << "the write joined the transaction that failed";
+  registry.CloseKey(key);
+}
+
 // The file's location comes from the environment; missing folders are made.
 TEST(RegistryLocationTest, DefaultFileLiesUnderTheDataHomeOrHome) {
   test::TempDirectory folder;

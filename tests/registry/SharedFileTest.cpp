@@ -109,6 +109,44 @@ TEST(SharedFileTest, AWriterKilledMidLoopLeavesEveryReturnedWrite) {
   EXPECT_EQ(WriteDwordValue(HKEY_LOCAL_MACHINE, {u"Killed", u"after"}, 1), S_OK);
 }
 
+// Reads run together see the file as it was when they began, while a
+// writer in another process goes ahead; the next reads see its write. The
+// writer is forked beforehand: a fork inside the work would inherit the
+// registry's lock.
+TEST(SharedFileTest, ReadsTogetherSeeOneStateWhileAnotherProcessWrites) {
+  TempRegistry registry;
+  ASSERT_EQ(WriteDwordValue(HKEY_LOCAL_MACHINE, {u"Shared", u"before"}, 1), S_OK);
+  int go[2], done[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(done), 0);
+  pid_t writer = Child([&] {
+    char signal = 0;
+    if (read(go[0], &signal, 1) != 1) return 2;
+    bool ok = SUCCEEDED(WriteDwordValue(HKEY_LOCAL_MACHINE, {u"Shared", u"before"}, 2)) &&
+              SUCCEEDED(WriteDwordValue(HKEY_LOCAL_MACHINE, {u"Shared", u"after"}, 3));
+    return write(done[1], "d", 1) == 1 && ok ? 0 : 1;
+  });
+  uint32_t unchanged = 0, written = 0;
+  HRESULT insideBefore = S_OK, insideAfter = S_OK;
+  char signal = 0;
+  platform::RegistryStatus status = platform::Seam<platform::Registry>::Get().ReadTogether([&] {
+    insideBefore = ReadDwordValue(HKEY_LOCAL_MACHINE, {u"Shared", u"before"}, &unchanged);
+    if (write(go[1], "g", 1) != 1 || read(done[0], &signal, 1) != 1) return platform::kRegIoFailed;
+    insideAfter = ReadDwordValue(HKEY_LOCAL_MACHINE, {u"Shared", u"after"}, &written);
+    return platform::kRegInvalidParameter;
+  });
+  for (int end : {go[0], go[1], done[0], done[1]}) close(end);
+  EXPECT_EQ(ExitCodeOf(writer), 0);
+  EXPECT_EQ(status, platform::kRegInvalidParameter) << "what the work returned";
+  EXPECT_EQ(insideBefore, S_OK);
+  EXPECT_EQ(unchanged, 1u);
+  EXPECT_EQ(insideAfter, E_UNEXPECTED);
+  ASSERT_EQ(ReadDwordValue(HKEY_LOCAL_MACHINE, {u"Shared", u"after"}, &written), S_OK);
+  EXPECT_EQ(written, 3u);
+  ASSERT_EQ(ReadDwordValue(HKEY_LOCAL_MACHINE, {u"Shared", u"before"}, &unchanged), S_OK);
+  EXPECT_EQ(unchanged, 2u);
+}
+
 class BadFile : public RegistrationFixture {
  protected:
   // A registry with entries, flushed and closed, then spoilt by `spoil`.

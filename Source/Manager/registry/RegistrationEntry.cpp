@@ -19,16 +19,8 @@ bool ReadStoredVersion(const char16_t* collection, const GuidText& text, uint32_
       ReadDwordValue(HKEY_LOCAL_MACHINE, {collection, text.c_str(), kVersionValue}, stored));
 }
 
-}  // namespace
-
-bool AcceptEntryVersion(const char16_t* collection, const GUID& id, uint32_t version) {
-  uint32_t stored = 0;
-  return !ReadStoredVersion(collection, GuidToText(id), &stored) || version >= stored;
-}
-
-HRESULT WriteEntry(const char16_t* collection, const GUID& id, const char16_t* defaultValue,
-                   uint32_t version, const char16_t* name) {
-  GuidText text = GuidToText(id);
+HRESULT WriteEntryValues(const char16_t* collection, const GuidText& text,
+                         const char16_t* defaultValue, uint32_t version, const char16_t* name) {
   if (FAILED(WriteStringValue(HKEY_LOCAL_MACHINE, {collection, text.c_str(), kDefaultValue},
                               defaultValue))) {
     return KIVO_E_CANNOT_REGISTER;
@@ -36,6 +28,32 @@ HRESULT WriteEntry(const char16_t* collection, const GUID& id, const char16_t* d
   (void)WriteDwordValue(HKEY_LOCAL_MACHINE, {collection, text.c_str(), kVersionValue}, version);
   (void)WriteStringValue(HKEY_LOCAL_MACHINE, {collection, text.c_str(), kNameValue}, name);
   return S_OK;
+}
+
+}  // namespace
+
+bool AcceptEntryVersion(const char16_t* collection, const GUID& id, uint32_t version) {
+  uint32_t stored = 0;
+  return !ReadStoredVersion(collection, GuidToText(id), &stored) || version >= stored;
+}
+
+// The values go in one transaction: one commit instead of one per value,
+// with what is stored unchanged, since the transaction keeps whatever the
+// writes did. When it cannot begin, the writes go one by one; when it
+// cannot commit, nothing is stored.
+HRESULT WriteEntry(const char16_t* collection, const GUID& id, const char16_t* defaultValue,
+                   uint32_t version, const char16_t* name) {
+  GuidText text = GuidToText(id);
+  HRESULT result = KIVO_E_CANNOT_REGISTER;
+  bool ran = false;
+  platform::RegistryStatus status = platform::Seam<platform::Registry>::Get().Atomically([&] {
+    ran = true;
+    result = WriteEntryValues(collection, text, defaultValue, version, name);
+    return platform::kRegSuccess;
+  });
+  if (status == platform::kRegSuccess) return result;
+  return ran ? KIVO_E_CANNOT_REGISTER
+             : WriteEntryValues(collection, text, defaultValue, version, name);
 }
 
 HRESULT RemoveEntry(const char16_t* collection, const GUID& id, uint32_t version) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "kivo/HResult.h"
+#include "registry/ConsistentRead.h"
 #include "registry/RegistryLayout.h"
 
 namespace kivo {
@@ -38,9 +39,11 @@ HRESULT QueryKeyValue(RegistryKey key, const char16_t* name, void* buffer, uint3
 }
 
 HRESULT ReadValue(RegistryKey root, const RegistryPath& path, void* buffer, uint32_t* size) {
-  ScopedKey key(OpenKeyPath(root, path.WithoutLast(), KEY_READ));
-  if (!key) return E_UNEXPECTED;
-  return QueryKeyValue(key.get(), path.Last(), buffer, size);
+  return ReadConsistently(E_UNEXPECTED, [&] {
+    ScopedKey key(OpenKeyPath(root, path.WithoutLast(), KEY_READ));
+    if (!key) return E_UNEXPECTED;
+    return QueryKeyValue(key.get(), path.Last(), buffer, size);
+  });
 }
 
 }  // namespace
@@ -68,9 +71,11 @@ HRESULT ReadKeyStringValue(RegistryKey key, const char16_t* name, RegistryText* 
 }
 
 HRESULT ReadStringValue(RegistryKey root, const RegistryPath& path, RegistryText* destination) {
-  ScopedKey key(OpenKeyPath(root, path.WithoutLast(), KEY_READ));
-  if (!key) return E_UNEXPECTED;
-  return ReadKeyStringValue(key.get(), path.Last(), destination);
+  return ReadConsistently(E_UNEXPECTED, [&] {
+    ScopedKey key(OpenKeyPath(root, path.WithoutLast(), KEY_READ));
+    if (!key) return E_UNEXPECTED;
+    return ReadKeyStringValue(key.get(), path.Last(), destination);
+  });
 }
 
 HRESULT ReadDwordValue(RegistryKey root, const RegistryPath& path, uint32_t* destination) {
