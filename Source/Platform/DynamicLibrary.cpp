@@ -43,7 +43,7 @@ bool IsBuiltIn(void* handle) {
 // The loader keeps the name it was given; an absolute one stays valid when
 // the working directory changes, so the file name of a handle can be stored.
 // A name without '/' is searched for by the loader and left alone.
-std::string AbsoluteIfRelative(std::string path) {
+std::string AbsoluteIfRelative(const std::string& path) {
   return path.find('/') == std::string::npos ? path : AbsolutePath(path);
 }
 

@@ -29,7 +29,9 @@ struct GrowArray {
   bool Grow(uint32_t need, uint8_t elementSize);
 };
 
-// A typed view that fixes the element size.
+// A typed view that fixes the element size. Elements may be pointers, so
+// sizeof(Element) may be a pointer's size by intent.
+// NOLINTBEGIN(bugprone-sizeof-expression)
 template <class Element>
 struct TypedGrowArray {
   static_assert(sizeof(Element) >= 1 && sizeof(Element) <= 255);
@@ -48,5 +50,6 @@ struct TypedGrowArray {
   [[nodiscard]] uint16_t Count() const { return raw.Count(); }
   void Clear() { raw.Clear(); }
 };
+// NOLINTEND(bugprone-sizeof-expression)
 
 }  // namespace kivo

@@ -9,7 +9,7 @@ namespace kivo {
 namespace {
 
 template <typename A>
-int32_t CompareWith(const A* chars, uint32_t count, const StringText& other, uint32_t maxCount) {
+int32_t CompareWith(const A* chars, uint32_t count, const TextView& other, uint32_t maxCount) {
   return other.wide ? CompareChars(chars, static_cast<const char16_t*>(other.chars), count,
                                    other.length, maxCount)
                     : CompareChars(chars, static_cast<const char*>(other.chars), count,
@@ -21,7 +21,7 @@ int32_t CompareWith(const A* chars, uint32_t count, const StringText& other, uin
 // A null other is an empty string that no maximum count can make larger.
 int32_t CStringObject::Compare(IString* other, uint32_t maxCount) {
   if (other == nullptr) return length > 0 ? 1 : 0;
-  const StringText text = TextOf(*this, other);
+  const TextView text = TextOf(*this, other);
   return isWide ? CompareWith(WideChars(), length, text, maxCount)
                 : CompareWith(NarrowChars(), length, text, maxCount);
 }

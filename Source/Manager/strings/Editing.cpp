@@ -24,7 +24,7 @@ template <typename Char>
 // A text argument as a source: null is empty; a count of kToEnd measures up
 // to the NUL, any other count looks no further than start + count
 // characters (summed without wrapping).
-[[nodiscard]] StringText TextSource(const void* text, uint32_t start, uint32_t count, bool wide) {
+[[nodiscard]] TextView TextSource(const void* text, uint32_t start, uint32_t count, bool wide) {
   if (text == nullptr) return {};
   const uint64_t bound = count == IString::kToEnd ? UINT64_MAX : uint64_t{start} + uint64_t{count};
   if (wide) return {text, MeasureUpTo(static_cast<const char16_t*>(text), bound), true};
@@ -38,13 +38,13 @@ template <typename Char>
 }
 
 // A string-object argument as a source: null is an empty 8-bit text.
-[[nodiscard]] StringText SourceOf(const CStringObject& object, IString* source) {
-  return source == nullptr ? StringText{} : TextOf(object, source);
+[[nodiscard]] TextView SourceOf(const CStringObject& object, IString* source) {
+  return source == nullptr ? TextView{} : TextOf(object, source);
 }
 
 // The shared entry: S_FALSE when the position or the source start lies
 // beyond its end, nothing to do when both clamped ranges are empty.
-HRESULT Edit(CStringObject& object, uint32_t position, uint32_t count, const StringText& source,
+HRESULT Edit(CStringObject& object, uint32_t position, uint32_t count, const TextView& source,
              uint32_t sourceStart, uint32_t sourceCount) {
   if (sourceStart > source.length || position > object.length) return S_FALSE;
   ClampRange(source.length, sourceStart, sourceCount);
@@ -72,7 +72,7 @@ HRESULT CStringObject::Insert(uint32_t position, IString* source, uint32_t start
 }
 
 HRESULT CStringObject::Remove(uint32_t position, uint32_t count) {
-  return Edit(*this, position, count, StringText{}, 0, 0);
+  return Edit(*this, position, count, TextView{}, 0, 0);
 }
 
 HRESULT CStringObject::Replace(uint32_t position, uint32_t count, IString* source, uint32_t start,

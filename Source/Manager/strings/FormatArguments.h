@@ -7,15 +7,9 @@
 #include <string>
 
 #include "strings/StringObject.h"
+#include "strings/TextView.h"
 
 namespace kivo {
-
-// A text as Format copies it: `length` characters, 8- or 16-bit.
-struct TextView {
-  const void* chars = nullptr;
-  size_t length = 0;
-  bool wide = false;
-};
 
 // Reads the slots for the sizing and the emitting pass alike. An argument
 // that refers to the target object (the object itself for z, a pointer into

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cassert>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 
 namespace kivo {
@@ -31,13 +32,13 @@ inline constexpr char kUpperDigits[] = "0123456789ABCDEF";
 template <OutputChar Char>
 inline void WriteDecimalBackwards(Char* end, uint32_t value) {
   while (value >= 100) {
-    const char* pair = kDigitPairs + (value % 100) * 2;
+    const char* pair = kDigitPairs + size_t{value % 100} * 2;
     value /= 100;
     *--end = static_cast<Char>(pair[1]);
     *--end = static_cast<Char>(pair[0]);
   }
   if (value >= 10) {
-    const char* pair = kDigitPairs + value * 2;
+    const char* pair = kDigitPairs + size_t{value} * 2;
     *--end = static_cast<Char>(pair[1]);
     *--end = static_cast<Char>(pair[0]);
   } else {

@@ -124,7 +124,7 @@ HRESULT CStringObject::FindText(const void* pattern, uint32_t start, uint32_t co
 // consulted.
 HRESULT CStringObject::Find(IString* pattern, uint32_t start, uint32_t count, uint32_t* position) {
   assert(pattern != nullptr);
-  const StringText text = TextOf(*this, pattern);
+  const TextView text = TextOf(*this, pattern);
   return FindText(text.chars, start, count, text.wide, position);
 }
 

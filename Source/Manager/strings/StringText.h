@@ -6,19 +6,14 @@
 
 #include "kivo/IString.h"
 #include "strings/StringObject.h"
+#include "strings/TextView.h"
 
 namespace kivo {
-
-struct StringText {
-  const void* chars = nullptr;
-  uint32_t length = 0;
-  bool wide = false;
-};
 
 // What `string`'s GetBuffer and GetLength report. An object with the same
 // operation table as `self` is a CStringObject, whose record is read
 // directly; any other IString is asked through its interface.
-[[nodiscard]] inline StringText TextOf(const CStringObject& self, IString* string) {
+[[nodiscard]] inline TextView TextOf(const CStringObject& self, IString* string) {
   // The table pointer is the first word of every object (the fixed layout).
   void* selfTable = nullptr;
   void* table = nullptr;
@@ -28,7 +23,7 @@ struct StringText {
     const CStringObject* object = CStringObject::From(string);
     return {object->buffer, object->length, object->isWide != 0};
   }
-  StringText text;
+  TextView text;
   uint8_t wide = 0;
   string->GetBuffer(&text.chars, &wide);
   text.wide = wide != 0;

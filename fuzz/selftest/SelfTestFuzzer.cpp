@@ -1,5 +1,0 @@
-// Placeholder target: keeps the fuzz build honest until real targets exist.
-#include <cstddef>
-#include <cstdint>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }
