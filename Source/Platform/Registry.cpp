@@ -35,15 +35,34 @@ std::span<const uint8_t> AsBytes(std::u16string_view name) {
 }
 
 // Big-endian, so that the stored bytes sort as the folded characters do.
-Bytes Folded(std::u16string_view name) {
-  Bytes folded;
-  folded.reserve(name.size() * 2);
+void AppendFolded(std::u16string_view name, Bytes* folded) {
+  size_t at = folded->size();
+  folded->resize(at + name.size() * 2);
   for (char16_t c : name) {
     char16_t upper = FoldNameCase(c);
-    folded.push_back(static_cast<uint8_t>(upper >> 8));
-    folded.push_back(static_cast<uint8_t>(upper & 0xFF));
+    (*folded)[at++] = static_cast<uint8_t>(upper >> 8);
+    (*folded)[at++] = static_cast<uint8_t>(upper & 0xFF);
   }
+}
+
+Bytes Folded(std::u16string_view name) {
+  Bytes folded;
+  AppendFolded(name, &folded);
   return folded;
+}
+
+// The folded names of `levels` joined by (folded) backslashes, which no
+// level holds: one path names one sequence of levels.
+Bytes FoldedPath(const std::vector<std::u16string_view>& levels) {
+  size_t size = 0;
+  for (std::u16string_view level : levels) size += level.size() * 2 + 2;
+  Bytes path;
+  path.reserve(size);
+  for (std::u16string_view level : levels) {
+    if (!path.empty()) path.insert(path.end(), {0x00, 0x5C});
+    AppendFolded(level, &path);
+  }
+  return path;
 }
 
 // A stored name back as text, copied into `destination` of `*length`
@@ -231,6 +250,7 @@ class SqliteRegistry final : public Registry {
         return kRegInvalidParameter;
       }
       return InWriteTransaction([&] {
+        database_->ForgetKeys();
         int64_t target = id;
         RegistryStatus found = levels.empty() ? CheckAlive(id) : Walk(id, levels, false, &target);
         if (found != kRegSuccess) return found;
@@ -302,16 +322,16 @@ class SqliteRegistry final : public Registry {
       database_->Abandon();
       Disconnect();
     }
-    std::string path = RegistryFilePath();
-    if (path.empty()) return kRegIoFailed;
+    RegistryFilePath(&wantedPath_);
+    if (wantedPath_.empty()) return kRegIoFailed;
     if (database_ != nullptr) {
-      if (path == path_ || database_->InWrite() || database_->InRead()) return kRegSuccess;
+      if (wantedPath_ == path_ || database_->InWrite() || database_->InRead()) return kRegSuccess;
       Disconnect();
     }
-    if (!CreateParentFolders(path)) return kRegIoFailed;
-    RegistryStatus status = RegistryDatabase::Open(path, &database_);
+    if (!CreateParentFolders(wantedPath_)) return kRegIoFailed;
+    RegistryStatus status = RegistryDatabase::Open(wantedPath_, &database_);
     if (status != kRegSuccess) return status;
-    path_ = std::move(path);
+    path_ = wantedPath_;
     owner_ = process;
     return kRegSuccess;
   }
@@ -419,6 +439,20 @@ class SqliteRegistry final : public Registry {
     return kRegSuccess;
   }
 
+  // The existing key at `levels` below `id`, whose folded names joined by
+  // backslashes are `path`: from the ids found before while the file has
+  // not changed, else by walking.
+  RegistryStatus Find(int64_t id, const std::vector<std::u16string_view>& levels,
+                      std::span<const uint8_t> path, int64_t* result) {
+    if (int64_t cached = database_->CachedKey(id, path); cached != 0) {
+      *result = cached;
+      return kRegSuccess;
+    }
+    RegistryStatus status = Walk(id, levels, false, result);
+    if (status == kRegSuccess) database_->RememberKey(id, path, *result);
+    return status;
+  }
+
   RegistryStatus OpenOrCreate(RegistryKey parent, const char16_t* subkey, bool create,
                               RegistryKey* result) {
     if (result == nullptr) return kRegInvalidParameter;
@@ -429,13 +463,15 @@ class SqliteRegistry final : public Registry {
     if (status == kRegSuccess) status = SplitSubkey(subkey, &levels);
     if (status != kRegSuccess) return status;
     int64_t target = id;
+    Bytes path = FoldedPath(levels);
     // Most keys exist already: look first without taking the write lock.
-    status = levels.empty() ? CheckAlive(id) : Walk(id, levels, false, &target);
+    status = levels.empty() ? CheckAlive(id) : Find(id, levels, path, &target);
     if (status == kRegNotFound && create) {
       status = InWriteTransaction([&] {
         RegistryStatus alive = CheckAlive(id);
         return alive == kRegSuccess ? Walk(id, levels, true, &target) : alive;
       });
+      if (status == kRegSuccess) database_->RememberKey(id, path, target);
     }
     if (status != kRegSuccess) return status;
     uint64_t handle = nextHandle_++;
@@ -447,6 +483,7 @@ class SqliteRegistry final : public Registry {
   std::recursive_mutex mutex_;
   std::unique_ptr<RegistryDatabase> database_;
   std::string path_;
+  std::string wantedPath_;  // what the environment names now; kept for its storage
   pid_t owner_ = 0;
   uint64_t generation_ = 0;
   std::unordered_map<uint64_t, OpenKeyRecord> handles_;

@@ -232,16 +232,70 @@ RegistryStatus RegistryDatabase::BeginWrite() {
   return status;
 }
 
+// Cached ids stay valid through a commit when they were valid at the start
+// of the transaction: with the write lock held, the transaction's own
+// changes are the only ones, and the cache follows those. A rollback
+// undoes keys the cache may hold.
 RegistryStatus RegistryDatabase::EndWrite(bool commit) {
   if (writeDepth_ == 0) return kRegSuccess;
   --writeDepth_;
   if (writeDepth_ > 0) {
-    if (!commit) Run(RegistryQuery::kRollbackToSavepoint);
+    if (!commit) {
+      keyCache_.Forget();
+      Run(RegistryQuery::kRollbackToSavepoint);
+    }
     return Run(RegistryQuery::kReleaseSavepoint);
   }
+  uint64_t cached = 0, before = 0, after = 0;
+  bool cacheHolds = commit && WriteStillOpen() && keyCache_.Version(&cached) &&
+                    DataVersion(&before) && before == cached;
   RegistryStatus status = commit ? Run(RegistryQuery::kCommit) : kRegSuccess;
   if (!commit || status != kRegSuccess) Run(RegistryQuery::kRollback);
+  if (status == kRegSuccess && commit && cacheHolds && DataVersion(&after)) {
+    keyCache_.Adopt(after);
+  } else {
+    keyCache_.Forget();
+  }
   return status;
+}
+
+bool RegistryDatabase::DataVersion(uint64_t* version) {
+  unsigned int value = 0;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &value) != SQLITE_OK) {
+    return false;
+  }
+  *version = value;
+  return true;
+}
+
+bool RegistryDatabase::WriteStillOpen() {
+  return writeDepth_ == 0 || sqlite3_get_autocommit(db_) == 0;
+}
+
+int64_t RegistryDatabase::CachedKey(int64_t parent, std::span<const uint8_t> foldedPath) {
+  if (!WriteStillOpen()) {
+    keyCache_.Forget();
+    return 0;
+  }
+  if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_NONE) {
+    // Any read learns whether the file changed since the last one.
+    RegistryStatement probe(Prepared(RegistryQuery::kKeyExists));
+    probe.Bind(1, kLocalMachineId);
+    int step = probe.Step();
+    if (step != SQLITE_ROW && step != SQLITE_DONE) return 0;
+  }
+  uint64_t version = 0;
+  if (!DataVersion(&version)) return 0;
+  keyCache_.Validate(version);
+  return keyCache_.Find(parent, foldedPath);
+}
+
+void RegistryDatabase::RememberKey(int64_t parent, std::span<const uint8_t> foldedPath,
+                                   int64_t id) {
+  uint64_t cached = 0, now = 0;
+  if (WriteStillOpen() && keyCache_.Version(&cached) && DataVersion(&now) && now == cached) {
+    keyCache_.Remember(parent, foldedPath, id);
+  }
 }
 
 RegistryStatus RegistryDatabase::BeginRead() {

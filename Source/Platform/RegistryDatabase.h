@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Platform/Registry.h"
+#include "Platform/RegistryKeyCache.h"
 
 namespace kivo::platform {
 
@@ -99,6 +100,16 @@ class RegistryDatabase {
   void EndRead();
   [[nodiscard]] bool InRead() const { return readDepth_ > 0; }
 
+  // The id of the key at `foldedPath` below `parent`, from what lookups
+  // found while the file stayed as it is now; 0 when unknown. Outside a
+  // transaction it reads once to learn the file's version.
+  [[nodiscard]] int64_t CachedKey(int64_t parent, std::span<const uint8_t> foldedPath);
+  // Records what a lookup or a creation has just found, when the file is
+  // still at the version of the cached ids.
+  void RememberKey(int64_t parent, std::span<const uint8_t> foldedPath, int64_t id);
+  // Keys are being deleted: the ids found before may be gone.
+  void ForgetKeys() { keyCache_.Forget(); }
+
   // Checkpoints the log into the main file, syncing both.
   RegistryStatus Checkpoint();
 
@@ -112,6 +123,11 @@ class RegistryDatabase {
   RegistryStatus Run(RegistryQuery query);
   // Ends the read transaction BeginRead opened, if it is still open.
   void EndSnapshot();
+  // The data version of the file as of the last read; false when unknown.
+  bool DataVersion(uint64_t* version);
+  // False when a write transaction of ours has been rolled back by SQLite
+  // itself (after an I/O error, say), so that its changes are gone.
+  [[nodiscard]] bool WriteStillOpen();
   RegistryStatus PrepareSchema();
   RegistryStatus UseWriteAheadLog();
   RegistryStatus CheckedIntegerPragma(const char* sql, int64_t* value);
@@ -122,6 +138,7 @@ class RegistryDatabase {
   int readDepth_ = 0;
   // Whether a read transaction of BeginRead's is open (not yet ended by a write).
   bool snapshotOpen_ = false;
+  RegistryKeyCache keyCache_;
 };
 
 }  // namespace kivo::platform

@@ -27,13 +27,22 @@ std::string HomeFolder() {
 }  // namespace
 
 std::string RegistryFilePath() {
-  if (const char* explicitFile = NonEmptyVariable("KIVO_REGISTRY")) return explicitFile;
-  if (const char* dataHome = NonEmptyVariable("XDG_DATA_HOME"); dataHome && dataHome[0] == '/') {
-    return std::string(dataHome) + "/kivo/registry.db";
+  std::string path;
+  RegistryFilePath(&path);
+  return path;
+}
+
+void RegistryFilePath(std::string* path) {
+  if (const char* explicitFile = NonEmptyVariable("KIVO_REGISTRY")) {
+    path->assign(explicitFile);
+    return;
   }
-  std::string home = HomeFolder();
-  if (home.empty()) return {};
-  return home + "/.local/share/kivo/registry.db";
+  if (const char* dataHome = NonEmptyVariable("XDG_DATA_HOME"); dataHome && dataHome[0] == '/') {
+    path->assign(dataHome).append("/kivo/registry.db");
+    return;
+  }
+  path->assign(HomeFolder());
+  if (!path->empty()) path->append("/.local/share/kivo/registry.db");
 }
 
 bool CreateParentFolders(const std::string& file) {

@@ -197,6 +197,8 @@ TEST_F(RegistryService, AtomicWorkIsAllOrNothing) {
   EXPECT_EQ(writeTwo(kRegInvalidParameter), kRegInvalidParameter);
   RegistryKey key = kNoKey;
   EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, u"Batch", &key), kRegNotFound);
+  EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, u"Batch\\First", &key), kRegNotFound)
+      << "a key created and rolled back is not found by its whole path";
   EXPECT_EQ(writeTwo(kRegSuccess), kRegSuccess);
   EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, u"Batch\\Second", &key), kRegSuccess);
   registry.CloseKey(key);

@@ -147,6 +147,30 @@ TEST(SharedFileTest, ReadsTogetherSeeOneStateWhileAnotherProcessWrites) {
   EXPECT_EQ(unchanged, 2u);
 }
 
+// A key another process deletes and creates again is a new key: opening
+// its path afterwards finds the new one, not the one opened before.
+TEST(SharedFileTest, AKeyRecreatedByAnotherProcessIsFoundAnew) {
+  TempRegistry registry;
+  const char16_t* path = u"Shared\\Recreated\\Leaf";
+  ASSERT_EQ(WriteDwordValue(HKEY_LOCAL_MACHINE, {path, u"generation"}, 1), S_OK);
+  uint32_t generation = 0;
+  ASSERT_EQ(ReadDwordValue(HKEY_LOCAL_MACHINE, {path, u"generation"}, &generation), S_OK);
+  pid_t writer = Child([&] {
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, {u"Shared"});
+    return SUCCEEDED(WriteDwordValue(HKEY_LOCAL_MACHINE, {path, u"generation"}, 2)) ? 0 : 1;
+  });
+  ASSERT_EQ(ExitCodeOf(writer), 0);
+  ASSERT_EQ(ReadDwordValue(HKEY_LOCAL_MACHINE, {path, u"generation"}, &generation), S_OK);
+  EXPECT_EQ(generation, 2u);
+  ASSERT_EQ(WriteDwordValue(HKEY_LOCAL_MACHINE, {path, u"later"}, 3), S_OK);
+  pid_t reader = Child([&] {
+    uint32_t later = 0;
+    bool found = SUCCEEDED(ReadDwordValue(HKEY_LOCAL_MACHINE, {path, u"later"}, &later));
+    return found && later == 3 ? 0 : 1;
+  });
+  EXPECT_EQ(ExitCodeOf(reader), 0) << "the write went to the key the other process sees";
+}
+
 class BadFile : public RegistrationFixture {
  protected:
   // A registry with entries, flushed and closed, then spoilt by `spoil`.
