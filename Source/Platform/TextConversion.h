@@ -18,7 +18,7 @@ size_t WideToNarrow(char* destination, const char16_t* source, size_t count,
                     char replacement = '?');
 
 // File paths and messages: 16-bit text (UTF-16) to UTF-8 and back. Unpaired
-// surrogates become U+FFFD.
+// surrogates and malformed UTF-8 become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);
 
