@@ -19,8 +19,8 @@
 #include "kivo/Kivo.h"
 #include "kivo/StringConvert.h"
 #include "strings/FormatArguments.h"
+#include "strings/FormatDirective.h"
 #include "strings/FormatSizing.h"
-#include "strings/FormatSpec.h"
 #include "strings/StringObject.h"
 
 namespace kivo {
@@ -43,7 +43,7 @@ IHost* Host() {
   return host;
 }
 
-// Mostly the grammar's own characters, so that specifications are common.
+// Mostly the grammar's own characters, so that directives are common.
 char16_t FormatChar(uint8_t byte) {
   static const char16_t kAlphabet[] = u"%%%%--00123456789cCdosSuxXz%%ab. ql";
   if (byte < 0xC0) return kAlphabet[byte % (std::size(kAlphabet) - 1)];
@@ -68,7 +68,7 @@ Ref<IString> NewObject(const std::u16string& text) {
   return object;
 }
 
-// The conversions of the format's valid specifications, in slot order.
+// The conversions of the format's valid directives, in slot order.
 std::u16string Conversions(const std::u16string& format) {
   std::u16string conversions;
   for (size_t i = 0; i < format.size();) {

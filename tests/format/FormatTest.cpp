@@ -127,7 +127,7 @@ TEST_F(FormatTest, EveryConversionAndFlag) {
       {u"%300d", {7}, std::u16string(43, u' ') + u"7"},
       // '%%' writes one '%' and takes a slot; the slot between is not read.
       {u"%d%%%d", {1, 0, 2}, u"1%2"},
-      // Invalid specifications are text and take no slot.
+      // Invalid directives are text and take no slot.
       {u"%5q%d", {7}, u"%5q7"},
       {u"%-%d", {9}, u"%-9"},
       {u"%ld %i %f %.2d %+d", {}, u"%ld %i %f %.2d %+d"},

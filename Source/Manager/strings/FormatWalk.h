@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "strings/FormatArguments.h"
-#include "strings/FormatSpec.h"
+#include "strings/FormatDirective.h"
 
 namespace kivo {
 
@@ -22,7 +22,7 @@ namespace kivo {
 //   Hex(const FormatSpec&, uint32_t, bool upperCase)             x and X
 //   Text(const FormatSpec&, const TextView&)                     s, S and z
 //
-// Every valid specification takes the next slot, '%%' and the empty one at
+// Every valid directive takes the next slot, '%%' and the empty one at
 // the end included, but only the conversions that use a slot read it; an
 // invalid one takes none and its '%' is written as text.
 template <typename Sink>
@@ -46,7 +46,7 @@ void WalkFormat(const char16_t* format, FormatArguments& arguments, Sink& sink) 
     const uint32_t index = slot++;
     switch (spec.conversion) {
       case u' ':
-        return;  // the format ended inside the specification
+        return;  // the format ended inside the directive
       case u'%':
         sink.Literal(percent, 1);
         break;

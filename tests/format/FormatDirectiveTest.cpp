@@ -1,9 +1,9 @@
-// The specification grammar of Format.
+// The directive grammar of Format.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "strings/FormatSpec.h"
+#include "strings/FormatDirective.h"
 
 namespace kivo {
 namespace {
@@ -41,7 +41,7 @@ TEST(ParseFormatSpec, ReadsFlagsWidthsAndConversions) {
       {u"X", 0, u'X', 1, u' ', 0, 1},
       {u"z", 0, u'z', 1, u' ', 0, 1},
       {u"dx", 0, u'd', 1, u' ', 0, 1},
-      // The format ends inside the specification: empty, the NUL consumed.
+      // The format ends inside the directive: empty, the NUL consumed.
       {u"", 0, u' ', 1, u' ', 0, 1},
       {u"-", 0, u' ', 0, u' ', 0, 2},
       {u"12", 0, u' ', 1, u' ', 12, 3},
