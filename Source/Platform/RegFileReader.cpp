@@ -4,6 +4,7 @@
 
 #include "Platform/RegFile.h"
 #include "Platform/TextConversion.h"
+#include "kivo/GuidText.h"
 
 namespace kivo::platform {
 namespace {
@@ -18,20 +19,15 @@ Text Trimmed(Text line) {
   return line;
 }
 
-int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
+using guid_text::HexValue;
 
 // 1 to `maxDigits` hex digits, the whole of `digits`.
 bool ParseHexNumber(Text digits, size_t maxDigits, uint32_t* value) {
   if (digits.empty() || digits.size() > maxDigits) return false;
   *value = 0;
   for (char16_t c : digits) {
-    if (HexDigit(c) < 0) return false;
-    *value = *value << 4 | static_cast<uint32_t>(HexDigit(c));
+    if (HexValue(c) < 0) return false;
+    *value = *value << 4 | static_cast<uint32_t>(HexValue(c));
   }
   return true;
 }

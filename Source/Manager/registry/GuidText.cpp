@@ -3,6 +3,8 @@
 
 #include <cassert>
 
+#include "kivo/GuidText.h"
+
 namespace kivo {
 namespace {
 
@@ -15,12 +17,7 @@ char16_t* PutHex(char16_t* out, uint32_t value, int digits) {
   return out;
 }
 
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
+using guid_text::HexValue;
 
 bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
