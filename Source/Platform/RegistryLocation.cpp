@@ -26,12 +26,6 @@ std::string HomeFolder() {
 
 }  // namespace
 
-std::string RegistryFilePath() {
-  std::string path;
-  RegistryFilePath(&path);
-  return path;
-}
-
 void RegistryFilePath(std::string* path) {
   if (const char* explicitFile = NonEmptyVariable("KIVO_REGISTRY")) {
     path->assign(explicitFile);
