@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "strings/CopyChars.h"
-#include "strings/FormatArguments.h"
 #include "strings/NumberText.h"
+#include "strings/TextView.h"
 
 namespace kivo {
 
