@@ -5,9 +5,14 @@
 
 namespace kivo::platform {
 
-std::optional<std::string> EnvironmentVariable(const char* name) {
+const char* FindEnvironmentVariable(const char* name) {
   const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') return std::nullopt;
+  return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+std::optional<std::string> EnvironmentVariable(const char* name) {
+  const char* value = FindEnvironmentVariable(name);
+  if (value == nullptr) return std::nullopt;
   return std::string(value);
 }
 

@@ -1,4 +1,4 @@
-// Environment: the process's environment variables, for tools that configure the library.
+// Environment: the process's environment variables.
 #pragma once
 
 #include <optional>
@@ -6,8 +6,11 @@
 
 namespace kivo::platform {
 
-// The variable's value; nullopt when it is unset or empty (the library
-// treats both alike).
+// The variable's value; null when it is unset or empty (the library treats
+// both alike). Valid until the environment changes; copies nothing, so it
+// suits a lookup made before every operation.
+const char* FindEnvironmentVariable(const char* name);
+// The same as a copy; nullopt when it is unset or empty.
 std::optional<std::string> EnvironmentVariable(const char* name);
 // Sets the variable for this process and the processes it starts. False
 // when the environment cannot take it.

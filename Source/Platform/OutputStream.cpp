@@ -2,13 +2,13 @@
 #include "Platform/OutputStream.h"
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "Platform/Environment.h"
 
 namespace kivo::platform {
 
 void WriteToLogOrStderr(const char* logVariable, std::string_view bytes) {
-  const char* logPath = std::getenv(logVariable);
-  if (logPath != nullptr && *logPath != '\0') {
+  if (const char* logPath = FindEnvironmentVariable(logVariable)) {
     if (FILE* log = std::fopen(logPath, "a")) {
       std::fwrite(bytes.data(), 1, bytes.size(), log);
       std::fclose(log);

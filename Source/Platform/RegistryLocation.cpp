@@ -6,18 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+
+#include "Platform/Environment.h"
 
 namespace kivo::platform {
 namespace {
 
-const char* NonEmptyVariable(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? value : nullptr;
-}
-
 std::string HomeFolder() {
-  if (const char* home = NonEmptyVariable("HOME")) return home;
+  if (const char* home = FindEnvironmentVariable("HOME")) return home;
   if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
     return entry->pw_dir;
   }
@@ -26,18 +22,13 @@ std::string HomeFolder() {
 
 }  // namespace
 
-std::string RegistryFilePath() {
-  std::string path;
-  RegistryFilePath(&path);
-  return path;
-}
-
 void RegistryFilePath(std::string* path) {
-  if (const char* explicitFile = NonEmptyVariable("KIVO_REGISTRY")) {
+  if (const char* explicitFile = FindEnvironmentVariable("KIVO_REGISTRY")) {
     path->assign(explicitFile);
     return;
   }
-  if (const char* dataHome = NonEmptyVariable("XDG_DATA_HOME"); dataHome && dataHome[0] == '/') {
+  if (const char* dataHome = FindEnvironmentVariable("XDG_DATA_HOME");
+      dataHome && dataHome[0] == '/') {
     path->assign(dataHome).append("/kivo/registry.db");
     return;
   }

@@ -9,7 +9,6 @@
 #include "DemoRegistry.h"
 #include "Platform/Environment.h"
 #include "RegistrationListing.h"
-#include "Registrations.h"
 #include "ResultName.h"
 #include "adder/Adder.h"
 #include "counter/Counter.h"
@@ -61,16 +60,19 @@ std::string Width(IString* text) {
 
 void Heading(const char* title) { std::printf("\n%s\n", title); }
 
-// Scans ROOTDIR and lists what the modules registered. Returns the scan's
-// time in milliseconds.
-uint32_t ScanModules(IHost* host) {
+struct ScanSummary {
+  uint32_t milliseconds = 0;
+  RegistrationCounts registered;
+};
+
+// Scans ROOTDIR and lists what the modules registered.
+ScanSummary ScanModules(IHost* host) {
   Heading("1. Module discovery");
   const uint32_t start = host->GetTicks();
   const HRESULT result = RescanModules();
   const uint32_t elapsed = host->GetTicks() - start;
   std::printf("  RescanModules() -> %s\n", ResultText(result).c_str());
-  PrintRegistrations("  ");
-  return elapsed;
+  return {elapsed, PrintRegistrations("  ")};
 }
 
 void UseGreeter(IHost* host, const char* label, const GUID& clsid, Ref<IGreeter>* keep) {
@@ -128,12 +130,12 @@ void Edit(IString* text, const char* what, HRESULT result) {
 }
 
 // Format and the edit operations; returns the summary line for tracing.
-Ref<IString> UseStrings(IHost* host, uint32_t scanMilliseconds) {
+Ref<IString> UseStrings(IHost* host, const ScanSummary& scan) {
   Heading("3. Strings");
   Ref<IString> summary;
   if (!Check("CreateNarrowString", host->CreateNarrowString("", summary.Put()))) return summary;
-  const uintptr_t summaryArgs[] = {RegisteredModules().size(), RegisteredClasses().size(),
-                                   scanMilliseconds};
+  const uintptr_t summaryArgs[] = {scan.registered.modules, scan.registered.classes,
+                                   scan.milliseconds};
   if (Check("Format", summary->Format(u"%u modules, %u classes, scanned in %u ms", summaryArgs))) {
     std::printf("  Format(\"%%u modules, %%u classes, scanned in %%u ms\")\n    -> %s\n",
                 Quoted(summary.Get()).c_str());
@@ -256,10 +258,10 @@ int RunDemo(std::span<char*> args) {
   }
   registry.Configure(options);
 
-  const uint32_t scanMilliseconds = ScanModules(host.Get());
+  const ScanSummary scan = ScanModules(host.Get());
   Ref<IGreeter> greeter;
   CreateObjects(host.Get(), &greeter);
-  const Ref<IString> summary = UseStrings(host.Get(), scanMilliseconds);
+  const Ref<IString> summary = UseStrings(host.Get(), scan);
   UseDates(host.Get());
   Trace(host.Get(), summary.Get());
   MissingClass(host.Get());

@@ -8,11 +8,11 @@
 #include "Platform/TemporaryFolder.h"
 #include "Registrations.h"
 #include "kivo/UnicodeText.h"
+#include "registry/RegistryLayout.h"
 
 namespace kivo::tool {
 namespace {
 
-constexpr const char16_t* kRuntimeKey = u"Software\\Zentrova";
 constexpr const char* kDefaultDebugIp = "127.0.0.1";
 
 }  // namespace
@@ -41,20 +41,20 @@ DemoRegistry::~DemoRegistry() {
 void DemoRegistry::Configure(const DemoOptions& options) const {
   std::printf("Registry: %s\n  (%s)\n", file_.c_str(), origin_);
   if (options.modules) {
-    if (!WriteTextValue(platform::HKEY_LOCAL_MACHINE, kRuntimeKey, u"ROOTDIR",
+    if (!WriteTextValue(platform::HKEY_LOCAL_MACHINE, kZentrovaKey, kRootDirValue,
                         FromUtf8(platform::AbsolutePath(*options.modules)))) {
       std::printf("  cannot write ROOTDIR\n");
     }
   }
-  const auto rootDir = ReadTextValue(platform::HKEY_LOCAL_MACHINE, kRuntimeKey, u"ROOTDIR");
+  const auto rootDir = ReadTextValue(platform::HKEY_LOCAL_MACHINE, kZentrovaKey, kRootDirValue);
   std::printf("  HKEY_LOCAL_MACHINE\\Software\\Zentrova  ROOTDIR = %s\n",
               rootDir ? ToUtf8(*rootDir).c_str() : "(not set: nothing to scan; see --modules)");
 
   if (options.debugIp || ownsFile_) {
-    WriteTextValue(platform::HKEY_CURRENT_USER, kRuntimeKey, u"DebugIP",
+    WriteTextValue(platform::HKEY_CURRENT_USER, kZentrovaKey, kDebugIpValue,
                    FromUtf8(options.debugIp.value_or(kDefaultDebugIp)));
   }
-  const auto debugIp = ReadTextValue(platform::HKEY_CURRENT_USER, kRuntimeKey, u"DebugIP");
+  const auto debugIp = ReadTextValue(platform::HKEY_CURRENT_USER, kZentrovaKey, kDebugIpValue);
   std::printf("  HKEY_CURRENT_USER\\Software\\Zentrova   DebugIP = %s\n",
               debugIp ? ToUtf8(*debugIp).c_str() : "(not set: tracing stays local)");
 }

@@ -22,7 +22,7 @@ std::string ModuleName(const std::vector<Registration>& modules, const std::u16s
 
 }  // namespace
 
-void PrintRegistrations(const char* indent) {
+RegistrationCounts PrintRegistrations(const char* indent) {
   const std::vector<Registration> modules = RegisteredModules();
   const std::vector<Registration> classes = RegisteredClasses();
   std::printf("%s%zu modules registered:\n", indent, modules.size());
@@ -36,6 +36,7 @@ void PrintRegistrations(const char* indent) {
                 ToUtf8(entry.name).c_str(), entry.version,
                 ModuleName(modules, entry.target).c_str());
   }
+  return {modules.size(), classes.size()};
 }
 
 }  // namespace kivo::tool

@@ -3,14 +3,13 @@
 
 #include <array>
 
+#include "registry/RegistryLayout.h"
+
 namespace kivo::tool {
 namespace {
 
 using platform::Registry;
 using platform::RegistryKey;
-
-constexpr uint32_t kKeyRead = 0x20019;
-constexpr uint32_t kKeyWrite = 0x20006;
 
 Registry& TheRegistry() { return platform::Seam<Registry>::Get(); }
 
@@ -40,7 +39,7 @@ uint32_t QueryDword(RegistryKey key, const char16_t* name) {
 std::vector<Registration> ListSubkeys(const char16_t* path) {
   std::vector<Registration> entries;
   RegistryKey parent = platform::kNoKey;
-  if (TheRegistry().OpenKey(platform::HKEY_LOCAL_MACHINE, path, kKeyRead, &parent) !=
+  if (TheRegistry().OpenKey(platform::HKEY_LOCAL_MACHINE, path, KEY_READ, &parent) !=
       platform::kRegSuccess) {
     return entries;
   }
@@ -51,10 +50,10 @@ std::vector<Registration> ListSubkeys(const char16_t* path) {
     Registration entry;
     entry.id.assign(name.data(), length);
     RegistryKey key = platform::kNoKey;
-    if (TheRegistry().OpenKey(parent, entry.id.c_str(), kKeyRead, &key) == platform::kRegSuccess) {
-      entry.target = QueryText(key, u"").value_or(u"");
-      entry.name = QueryText(key, u"name").value_or(u"");
-      entry.version = QueryDword(key, u"version");
+    if (TheRegistry().OpenKey(parent, entry.id.c_str(), KEY_READ, &key) == platform::kRegSuccess) {
+      entry.target = QueryText(key, kDefaultValue).value_or(u"");
+      entry.name = QueryText(key, kNameValue).value_or(u"");
+      entry.version = QueryDword(key, kVersionValue);
       TheRegistry().CloseKey(key);
     }
     entries.push_back(std::move(entry));
@@ -65,17 +64,13 @@ std::vector<Registration> ListSubkeys(const char16_t* path) {
 
 }  // namespace
 
-std::vector<Registration> RegisteredModules() {
-  return ListSubkeys(u"Software\\Zentrova\\Modules");
-}
-std::vector<Registration> RegisteredClasses() {
-  return ListSubkeys(u"Software\\Zentrova\\Classes");
-}
+std::vector<Registration> RegisteredModules() { return ListSubkeys(kModulesKey); }
+std::vector<Registration> RegisteredClasses() { return ListSubkeys(kClassesKey); }
 
 bool WriteTextValue(RegistryKey root, const char16_t* keyPath, const char16_t* name,
                     std::u16string_view text) {
   RegistryKey key = platform::kNoKey;
-  if (TheRegistry().CreateKey(root, keyPath, kKeyWrite, &key) != platform::kRegSuccess) {
+  if (TheRegistry().CreateKey(root, keyPath, KEY_WRITE, &key) != platform::kRegSuccess) {
     return false;
   }
   const std::u16string terminated(text);
@@ -89,7 +84,7 @@ bool WriteTextValue(RegistryKey root, const char16_t* keyPath, const char16_t* n
 std::optional<std::u16string> ReadTextValue(RegistryKey root, const char16_t* keyPath,
                                             const char16_t* name) {
   RegistryKey key = platform::kNoKey;
-  if (TheRegistry().OpenKey(root, keyPath, kKeyRead, &key) != platform::kRegSuccess) {
+  if (TheRegistry().OpenKey(root, keyPath, KEY_READ, &key) != platform::kRegSuccess) {
     return std::nullopt;
   }
   std::optional<std::u16string> text = QueryText(key, name);

@@ -10,15 +10,14 @@
 #include "ResultName.h"
 #include "kivo/Kivo.h"
 #include "kivo/UnicodeText.h"
+#include "registry/RegistryLayout.h"
 
 namespace kivo::tool {
 namespace {
 
-constexpr const char16_t* kRuntimeKey = u"Software\\Zentrova";
-
 // --root DIR points "ROOTDIR" at DIR (made absolute) before the scan.
 bool SetRootDirectory(const char* directory) {
-  if (!WriteTextValue(platform::HKEY_LOCAL_MACHINE, kRuntimeKey, u"ROOTDIR",
+  if (!WriteTextValue(platform::HKEY_LOCAL_MACHINE, kZentrovaKey, kRootDirValue,
                       FromUtf8(platform::AbsolutePath(directory)))) {
     std::fprintf(stderr, "kivo scan: cannot write ROOTDIR\n");
     return false;
@@ -38,8 +37,8 @@ int RunScan(std::span<char*> args) {
     std::fprintf(stderr, "kivo scan: unexpected argument '%s' (see kivo scan --help)\n", args[0]);
     return 2;
   }
-  PrintDirectory("ROOTDIR", kRuntimeKey, u"ROOTDIR");
-  PrintDirectory("TopDir ", u"VUviv\\Attachments", u"TopDir");
+  PrintDirectory("ROOTDIR", kZentrovaKey, kRootDirValue);
+  PrintDirectory("TopDir ", kAttachmentsKey, kTopDirValue);
   HRESULT result = RescanModules();
   if (FAILED(result)) {
     std::fprintf(stderr, "kivo scan: RescanModules -> %s\n", ResultText(result).c_str());

@@ -38,11 +38,14 @@ HRESULT QueryKeyValue(RegistryKey key, const char16_t* name, void* buffer, uint3
   return status == kRegSuccess ? S_OK : E_UNEXPECTED;
 }
 
-HRESULT ReadValue(RegistryKey root, const RegistryPath& path, void* buffer, uint32_t* size) {
+// Opens the path's key for reading and runs `read` (key, value name) on
+// it; the walk and the read share one read transaction.
+template <class Read>
+HRESULT ReadInKey(RegistryKey root, const RegistryPath& path, const Read& read) {
   return ReadConsistently(E_UNEXPECTED, [&] {
     ScopedKey key(OpenKeyPath(root, path.WithoutLast(), KEY_READ));
     if (!key) return E_UNEXPECTED;
-    return QueryKeyValue(key.get(), path.Last(), buffer, size);
+    return read(key.get(), path.Last());
   });
 }
 
@@ -71,10 +74,8 @@ HRESULT ReadKeyStringValue(RegistryKey key, const char16_t* name, RegistryText* 
 }
 
 HRESULT ReadStringValue(RegistryKey root, const RegistryPath& path, RegistryText* destination) {
-  return ReadConsistently(E_UNEXPECTED, [&] {
-    ScopedKey key(OpenKeyPath(root, path.WithoutLast(), KEY_READ));
-    if (!key) return E_UNEXPECTED;
-    return ReadKeyStringValue(key.get(), path.Last(), destination);
+  return ReadInKey(root, path, [destination](RegistryKey key, const char16_t* name) {
+    return ReadKeyStringValue(key, name, destination);
   });
 }
 
@@ -82,7 +83,9 @@ HRESULT ReadDwordValue(RegistryKey root, const RegistryPath& path, uint32_t* des
   uint8_t bytes[4];
   std::memcpy(bytes, destination, sizeof bytes);
   uint32_t size = sizeof bytes;
-  HRESULT result = ReadValue(root, path, bytes, &size);
+  HRESULT result = ReadInKey(root, path, [&](RegistryKey key, const char16_t* name) {
+    return QueryKeyValue(key, name, bytes, &size);
+  });
   if (FAILED(result)) return result;
   *destination = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
                  uint32_t{bytes[3]} << 24;

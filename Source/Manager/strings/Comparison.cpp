@@ -1,5 +1,4 @@
 // Compare: ordinal three-way comparison with another string object.
-#include "kivo/HResult.h"
 #include "strings/Comparators.h"
 #include "strings/StringObject.h"
 #include "strings/StringText.h"

@@ -1,9 +1,9 @@
 // CopyToWide and CopyToNarrow: a range of the string copied out to a caller's buffer.
 #include <cassert>
-#include <cstring>
 
 #include "kivo/HResult.h"
 #include "strings/ClampRange.h"
+#include "strings/CopyChars.h"
 #include "strings/StringObject.h"
 
 namespace kivo {
@@ -27,10 +27,9 @@ HRESULT CStringObject::CopyToWide(char16_t* destination, uint32_t start, uint32_
   ClampRange(length, start, count);
   if (copied != nullptr) *copied = count;
   if (isWide) {
-    std::memcpy(destination, WideChars() + start, count * sizeof(char16_t));
+    CopyChars(destination, WideChars() + start, count);
   } else {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(NarrowChars()) + start;
-    for (uint32_t i = 0; i < count; ++i) destination[i] = bytes[i];
+    CopyChars(destination, NarrowChars() + start, count);
   }
   if (WantsTerminator(requested, count)) destination[count] = 0;
   return S_OK;
@@ -61,7 +60,7 @@ HRESULT CStringObject::CopyToNarrow(char* destination, uint32_t start, uint32_t 
       }
     }
   } else {
-    std::memcpy(destination, NarrowChars() + start, count);
+    CopyChars(destination, NarrowChars() + start, count);
   }
   if (copied != nullptr) *copied = count;
   if (WantsTerminator(requested, count)) destination[count] = 0;

@@ -1,5 +1,4 @@
 // The eleven edit entries: each names a range of the string and a source, then ReplaceRange.
-#include <cassert>
 #include <cstring>
 
 #include "kivo/HResult.h"

@@ -1,9 +1,9 @@
 // Fill: the whole string set to a repeated pattern.
 #include <cassert>
-#include <cstring>
 #include <string>
 
 #include "kivo/HResult.h"
+#include "strings/CopyChars.h"
 #include "strings/OwnTextCopy.h"
 #include "strings/StringObject.h"
 
@@ -15,11 +15,7 @@ template <typename Storage>
 void WriteRepeated(Storage* chars, uint32_t newLength, const char16_t* pattern, uint32_t p) {
   for (uint32_t written = 0; written < newLength;) {
     const uint32_t piece = newLength - written < p ? newLength - written : p;
-    if constexpr (sizeof(Storage) == 2) {
-      std::memcpy(chars + written, pattern, piece * sizeof(char16_t));
-    } else {
-      for (uint32_t i = 0; i < piece; ++i) chars[written + i] = static_cast<Storage>(pattern[i]);
-    }
+    CopyChars(chars + written, pattern, piece);
     written += piece;
   }
   chars[newLength] = 0;

@@ -3,7 +3,8 @@
 
 #include <cstring>
 #include <new>
-#include <string>
+
+#include "strings/StringText.h"
 
 namespace kivo {
 
@@ -16,10 +17,7 @@ TextView FormatArguments::Object(uint32_t index) {
     if (!CopyTarget()) return {};
     return {copy_, copyLength_, copyWide_};
   }
-  const void* text = nullptr;
-  uint8_t isWide = 0;
-  object->GetBuffer(&text, &isWide);
-  return {text, object->GetLength(), isWide != 0};
+  return TextOf(*target_, object);
 }
 
 const void* FormatArguments::InCopy(const void* pointer) {

@@ -15,7 +15,7 @@ class EmittingSink {
  public:
   explicit EmittingSink(Char* cursor) : cursor_(cursor) {}
 
-  void Literal(const char16_t* text, size_t count) { CopyChars(cursor_, text, count); }
+  void Literal(const char16_t* text, size_t count) { cursor_ = CopyChars(cursor_, text, count); }
   void Character(const FormatSpec& spec, char16_t code, bool) {
     WriteChar(cursor_, code, spec.rightAlign, spec.width, spec.padChar);
   }

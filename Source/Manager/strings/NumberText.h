@@ -111,8 +111,6 @@ class CFieldPad {
   CFieldPad(const CFieldPad&) = delete;
   CFieldPad& operator=(const CFieldPad&) = delete;
 
-  [[nodiscard]] uint16_t padCount() const { return padCount_; }
-
  private:
   Char** cursor_;
   uint8_t rightAlign_;

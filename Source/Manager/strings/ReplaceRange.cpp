@@ -3,28 +3,15 @@
 
 #include <cassert>
 #include <cstring>
-#include <type_traits>
 
 #include "kivo/HResult.h"
+#include "strings/CopyChars.h"
 #include "strings/OwnTextCopy.h"
 #include "strings/StringObject.h"
 
 namespace kivo {
 
 namespace {
-
-// Characters of one width into storage of another: bytes are zero-extended,
-// 16-bit units (all below 256 when the storage is 8-bit) keep their low byte.
-template <typename Storage, typename Source>
-void CopyChars(Storage* destination, const Source* source, uint32_t number) {
-  if constexpr (std::is_same_v<Storage, Source>) {
-    if (number != 0) std::memcpy(destination, source, number * sizeof(Storage));
-  } else {
-    for (uint32_t i = 0; i < number; ++i) {
-      destination[i] = static_cast<Storage>(static_cast<std::make_unsigned_t<Source>>(source[i]));
-    }
-  }
-}
 
 // Moves the tail behind the replaced range to its new place in one pass,
 // stores the new NUL and copies the new characters in. The block must

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "strings/CopyChars.h"
+
 namespace kivo {
 namespace {
 
@@ -98,13 +100,9 @@ CStringObject* CStringFactory::CreateFromWide(const char16_t* text, uint16_t len
   record->refCount = 1;
   record->length = static_cast<uint16_t>(characters);
   if (wide) {
-    char16_t* chars = record->WideChars();
-    std::memcpy(chars, text, characters * sizeof(char16_t));
-    chars[characters] = u'\0';
+    *CopyChars(record->WideChars(), text, characters) = u'\0';
   } else {
-    char* chars = record->NarrowChars();
-    for (uint32_t i = 0; i < characters; ++i) chars[i] = static_cast<char>(text[i]);
-    chars[characters] = '\0';
+    *CopyChars(record->NarrowChars(), text, characters) = '\0';
   }
   return record;
 }

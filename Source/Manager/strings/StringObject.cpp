@@ -3,7 +3,6 @@
 
 #include <cassert>
 #include <cstdlib>
-#include <cstring>
 
 #include "host/Host.h"
 #include "kivo/Guids.h"

@@ -94,8 +94,8 @@ class CStringObject final : public IString {
   [[nodiscard]] char16_t* WideChars() const { return static_cast<char16_t*>(buffer); }
   [[nodiscard]] uint32_t Width() const { return isWide ? 2u : 1u; }
 
-  // The object behind an IString pointer that this library made. Every
-  // IString in the process comes from a CStringObject.
+  // The object behind an IString pointer that this library made; TextOf
+  // tells such a pointer from another implementation's.
   static CStringObject* From(IString* string) { return static_cast<CStringObject*>(string); }
 
   union {
