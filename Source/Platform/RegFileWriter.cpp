@@ -131,8 +131,9 @@ bool ExportRegFile(std::u16string_view keyName, std::string* text, RegFileError*
     error->message = "not a key of HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER";
     return false;
   }
-  // One transaction: a consistent view while other processes write.
-  RegistryStatus status = registry.Atomically([&] {
+  // One read transaction: a consistent view while other processes write,
+  // without waiting for their writes to end.
+  RegistryStatus status = registry.ReadTogether([&] {
     if (!keyName.empty()) {
       RegistryStatus spelled = StoredSpelling(registry, root, &subkey);
       return spelled == kRegSuccess ? writer.Tree(root, subkey) : spelled;

@@ -147,6 +147,42 @@ TEST(SharedFileTest, ReadsTogetherSeeOneStateWhileAnotherProcessWrites) {
   EXPECT_EQ(unchanged, 2u);
 }
 
+// An export reads one state of the file and takes no write lock, so a
+// write another process holds open neither holds it up nor shows in it.
+TEST(SharedFileTest, AnExportGoesAheadWhileAnotherProcessHoldsAWrite) {
+  TempRegistry registry;
+  ASSERT_EQ(WriteDwordValue(HKEY_LOCAL_MACHINE, {u"Shared", u"before"}, 1), S_OK);
+  int holding[2], exported[2];
+  ASSERT_EQ(pipe(holding), 0);
+  ASSERT_EQ(pipe(exported), 0);
+  pid_t writer = Child([&] {
+    platform::RegistryStatus status = platform::Seam<platform::Registry>::Get().Atomically([&] {
+      char signal = 0;
+      bool held = SUCCEEDED(WriteDwordValue(HKEY_LOCAL_MACHINE, {u"Shared", u"pending"}, 2)) &&
+                  write(holding[1], "h", 1) == 1 && read(exported[0], &signal, 1) == 1;
+      return held ? platform::kRegSuccess : platform::kRegIoFailed;
+    });
+    return status == platform::kRegSuccess ? 0 : 1;
+  });
+  // Only the writer keeps these ends, so its end shows as end of file.
+  close(holding[1]);
+  close(exported[0]);
+  char signal = 0;
+  const bool held = read(holding[0], &signal, 1) == 1;
+  std::string text;
+  platform::RegFileError error;
+  const bool exportedWhileHeld =
+      held && platform::ExportRegFile(u"HKEY_LOCAL_MACHINE\\Shared", &text, &error);
+  EXPECT_EQ(write(exported[1], "e", 1), 1);
+  close(holding[0]);
+  close(exported[1]);
+  EXPECT_EQ(ExitCodeOf(writer), 0);
+  ASSERT_TRUE(held);
+  ASSERT_TRUE(exportedWhileHeld) << error.message;
+  EXPECT_NE(text.find("\"before\"=dword:00000001"), std::string::npos) << text;
+  EXPECT_EQ(text.find("pending"), std::string::npos) << text;
+}
+
 // A key another process deletes and creates again is a new key: opening
 // its path afterwards finds the new one, not the one opened before.
 TEST(SharedFileTest, AKeyRecreatedByAnotherProcessIsFoundAnew) {
