@@ -8,10 +8,7 @@ KIVO_EXPORT HRESULT DllGetClassObject(const GUID* clsid, const GUID* iid, void**
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
   if (clsid == nullptr || iid == nullptr) return E_INVALIDARG;
-  kivo::CHost* host = nullptr;
-  HRESULT result = kivo::AcquireHost(&host);
-  if (FAILED(result)) return result;
-  result = host->GetClassObject(*clsid, *iid, out);
-  host->Release();
+  HRESULT result = kivo::WithHostForOneCall(
+      [&](kivo::CHost& host) { return host.GetClassObject(*clsid, *iid, out); });
   return FAILED(result) ? result : S_OK;
 }

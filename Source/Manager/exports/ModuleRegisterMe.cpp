@@ -6,10 +6,7 @@
 // Only the flag's low byte counts, as a signed byte: nonzero registers.
 KIVO_EXPORT HRESULT ModuleRegisterMe(void* module, uint32_t flag) {
   if (module == nullptr) return E_INVALIDARG;
-  kivo::CHost* host = nullptr;
-  HRESULT result = kivo::AcquireHost(&host);
-  if (FAILED(result)) return result;
-  result = host->RegisterLibrary(module, static_cast<int8_t>(flag & 0xFF));
-  host->Release();
-  return result;
+  return kivo::WithHostForOneCall([&](kivo::CHost& host) {
+    return host.RegisterLibrary(module, static_cast<int8_t>(flag & 0xFF));
+  });
 }

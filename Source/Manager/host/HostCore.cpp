@@ -1,5 +1,4 @@
 // The host's construction, publication, lifetime, error record and version.
-#include <cstdlib>
 #include <mutex>
 #include <new>
 
@@ -113,11 +112,7 @@ void CHost::DestroyHost() {
   delete stringFactory;
   stringFactory = nullptr;
 
-  if (debugChannelOpened != 0 && debugAddress != nullptr) {
-    CloseDebugChannel();
-    std::free(debugAddress);
-    debugAddress = nullptr;
-  }
+  CloseDebugChannel();
 
   if (gHOST == this) gHOST = nullptr;
   WithdrawHost();

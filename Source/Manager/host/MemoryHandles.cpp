@@ -25,10 +25,6 @@ HRESULT CHost::HandleLock(void* handle, void** pointer) {
 
 HRESULT CHost::HandleUnlock(void*) { return S_OK; }
 
-HRESULT CHost::HandleFree(void** handle) {
-  if (*handle == nullptr) return S_FALSE;
-  Free(handle);
-  return S_OK;
-}
+HRESULT CHost::HandleFree(void** handle) { return Free(handle); }
 
 }  // namespace kivo
