@@ -69,6 +69,11 @@ struct RegFileError {
 // "HKEY_LOCAL_MACHINE" or "HKEY_CURRENT_USER".
 [[nodiscard]] std::u16string_view RootName(RegistryKey root);
 
+// Stored data read back: 16-bit units from pairs of bytes (a last odd
+// byte left out), and the number of 4 bytes; both little-endian.
+[[nodiscard]] std::u16string RegDataUnits(const std::vector<uint8_t>& data);
+[[nodiscard]] uint32_t RegDataDword(const std::vector<uint8_t>& data);
+
 // One value as the data part of a .reg value line ("text" in quotes,
 // dword:..., hex(N):...), the first line `prefixLength` characters in.
 [[nodiscard]] std::string FormatRegValueData(uint32_t type, const std::vector<uint8_t>& data,

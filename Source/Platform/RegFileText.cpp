@@ -1,4 +1,5 @@
 // RegFileText: quoting names and text, and the data part of a value line.
+#include <cassert>
 #include <cstdio>
 #include <string>
 
@@ -15,15 +16,26 @@ constexpr size_t kHexLineWidth = 78;
 // cannot carry.
 bool IsPlainText(const std::vector<uint8_t>& data, std::u16string* text) {
   if (data.size() < 2 || data.size() % 2 != 0) return false;
-  text->resize(data.size() / 2 - 1);
-  for (size_t i = 0; i < text->size(); ++i) {
-    (*text)[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
-  }
-  bool terminated = data[data.size() - 2] == 0 && data[data.size() - 1] == 0;
-  return terminated && FitsRegText(*text);
+  *text = RegDataUnits(data);
+  if (text->back() != 0) return false;
+  text->pop_back();
+  return FitsRegText(*text);
 }
 
 }  // namespace
+
+std::u16string RegDataUnits(const std::vector<uint8_t>& data) {
+  std::u16string units(data.size() / 2, u'\0');
+  for (size_t i = 0; i < units.size(); ++i) {
+    units[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
+  }
+  return units;
+}
+
+uint32_t RegDataDword(const std::vector<uint8_t>& data) {
+  assert(data.size() == 4);
+  return data[0] | data[1] << 8 | data[2] << 16 | uint32_t{data[3]} << 24;
+}
 
 bool FitsRegText(std::u16string_view text) {
   for (char16_t c : text) {
@@ -47,8 +59,7 @@ std::string FormatRegValueData(uint32_t type, const std::vector<uint8_t>& data,
   if (type == REG_SZ && IsPlainText(data, &text)) return QuoteRegText(text);
   char piece[32];
   if (type == REG_DWORD && data.size() == 4) {
-    uint32_t value = data[0] | data[1] << 8 | data[2] << 16 | uint32_t{data[3]} << 24;
-    std::snprintf(piece, sizeof piece, "dword:%08x", value);
+    std::snprintf(piece, sizeof piece, "dword:%08x", RegDataDword(data));
     return piece;
   }
   if (type == REG_BINARY) {

@@ -78,14 +78,6 @@ class Writer {
   char16_t name_[kMaxValueNameLength + 1];  // the value being written out
 };
 
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldNameCase(a[i]) != FoldNameCase(b[i])) return false;
-  }
-  return true;
-}
-
 // `subkey` as the registry spells it: each level's stored name.
 RegistryStatus StoredSpelling(Registry& registry, RegistryKey root, std::u16string* subkey) {
   std::u16string spelled;

@@ -4,18 +4,6 @@
 #include "Platform/RegFile.h"
 
 namespace kivo::platform {
-namespace {
-
-bool SameIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::u16string_view RootName(RegistryKey root) {
   return root == HKEY_CURRENT_USER ? u"HKEY_CURRENT_USER" : u"HKEY_LOCAL_MACHINE";
@@ -28,7 +16,8 @@ bool SplitKeyName(std::u16string_view keyName, RegistryKey* root, std::u16string
   std::u16string_view rest = separator == std::u16string_view::npos ? std::u16string_view{}
                                                                     : keyName.substr(separator + 1);
   for (RegistryKey candidate : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-    if (!SameIgnoringAsciiCase(rootName, RootName(candidate))) continue;
+    // A root's name is a key name too: matched as the registry matches names.
+    if (!SameName(rootName, RootName(candidate))) continue;
     // Every level must have a name that fits.
     size_t start = 0;
     while (!rest.empty()) {

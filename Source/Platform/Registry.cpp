@@ -507,6 +507,14 @@ char16_t FoldNameCase(char16_t c) {
   return c;
 }
 
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldNameCase(a[i]) != FoldNameCase(b[i])) return false;
+  }
+  return true;
+}
+
 template <>
 Registry& Seam<Registry>::Default() {
   static SqliteRegistry instance;

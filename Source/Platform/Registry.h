@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "Platform/Seam.h"
 
@@ -48,6 +49,8 @@ inline constexpr uint32_t kMaxValueDataSize = 1u << 20;
 // Key and value names compare as their characters folded by this do: Latin,
 // Greek and Cyrillic letters fold to their capitals.
 [[nodiscard]] char16_t FoldNameCase(char16_t c);
+// Whether two names are the same name by that rule.
+[[nodiscard]] bool SameName(std::u16string_view a, std::u16string_view b);
 
 // The operations follow the device: a subkey name may hold several levels
 // separated by backslashes (creating makes each missing level); names of

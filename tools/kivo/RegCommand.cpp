@@ -89,17 +89,10 @@ std::vector<uint8_t> ValueData(RegistryKey key, const std::u16string& name, uint
 // A value's data alone: text as it is, a dword in decimal, else hex bytes.
 std::string PlainData(uint32_t type, const std::vector<uint8_t>& data) {
   if ((type == REG_SZ || type == REG_EXPAND_SZ) && data.size() % 2 == 0) {
-    std::u16string text;
-    for (size_t i = 0; i + 1 < data.size(); i += 2) {
-      char16_t c = static_cast<char16_t>(data[i] | data[i + 1] << 8);
-      if (c == 0) break;
-      text += c;
-    }
-    return Utf16ToUtf8(text);
+    std::u16string text = RegDataUnits(data);
+    return Utf16ToUtf8(std::u16string_view(text).substr(0, text.find(u'\0')));
   }
-  if (type == REG_DWORD && data.size() == 4) {
-    return std::to_string(data[0] | data[1] << 8 | data[2] << 16 | uint32_t{data[3]} << 24);
-  }
+  if (type == REG_DWORD && data.size() == 4) return std::to_string(RegDataDword(data));
   return FormatRegValueData(type, data, 0);
 }
 

@@ -13,7 +13,8 @@ namespace {
 // A NUL follows the copy unless exactly the requested number of characters
 // was copied (a caller filling a fixed field asks for its size).
 [[nodiscard]] bool WantsTerminator(uint32_t requested, uint32_t copied) {
-  return requested == 0xFFFFFFFFu || static_cast<int32_t>(requested) > static_cast<int32_t>(copied);
+  return requested == IString::kToEnd ||
+         static_cast<int32_t>(requested) > static_cast<int32_t>(copied);
 }
 
 }  // namespace

@@ -69,19 +69,23 @@ CStringObject* CStringFactory::TakeRecord(uint32_t bytes, CHostBase* owner) {
   return record;
 }
 
+template <typename Storage, typename Source>
+CStringObject* CStringFactory::MakeRecord(const Source* text, uint32_t characters,
+                                          CHostBase* owner) {
+  CStringObject* record = TakeRecord(BufferBytes(characters, sizeof(Storage)), owner);
+  if (record == nullptr) return nullptr;
+  record->isWide = sizeof(Storage) == 2 ? 1 : 0;
+  record->refCount = 1;
+  record->length = static_cast<uint16_t>(characters);
+  *CopyChars(static_cast<Storage*>(record->buffer), text, characters) = 0;
+  return record;
+}
+
 CStringObject* CStringFactory::CreateFromNarrow(const char* text, uint16_t length,
                                                 CHostBase* owner) {
   uint32_t characters = length == CStringObject::kMeasure ? MeasureText(text) : length;
   if (characters >= kTooLong) return nullptr;
-  CStringObject* record = TakeRecord(BufferBytes(characters, 1), owner);
-  if (record == nullptr) return nullptr;
-  record->isWide = 0;
-  record->refCount = 1;
-  record->length = static_cast<uint16_t>(characters);
-  char* chars = record->NarrowChars();
-  std::memcpy(chars, text, characters);
-  chars[characters] = '\0';
-  return record;
+  return MakeRecord<char>(text, characters, owner);
 }
 
 CStringObject* CStringFactory::CreateFromWide(const char16_t* text, uint16_t length,
@@ -94,17 +98,8 @@ CStringObject* CStringFactory::CreateFromWide(const char16_t* text, uint16_t len
   } else {
     wide = CStringObject::NeedsWide(text, characters);
   }
-  CStringObject* record = TakeRecord(BufferBytes(characters, wide ? 2 : 1), owner);
-  if (record == nullptr) return nullptr;
-  record->isWide = wide ? 1 : 0;
-  record->refCount = 1;
-  record->length = static_cast<uint16_t>(characters);
-  if (wide) {
-    *CopyChars(record->WideChars(), text, characters) = u'\0';
-  } else {
-    *CopyChars(record->NarrowChars(), text, characters) = '\0';
-  }
-  return record;
+  return wide ? MakeRecord<char16_t>(text, characters, owner)
+              : MakeRecord<char>(text, characters, owner);
 }
 
 void CStringFactory::Recycle(CStringObject* object) {

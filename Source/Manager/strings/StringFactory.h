@@ -39,6 +39,10 @@ class CStringFactory {
 
  private:
   CStringObject* TakeRecord(uint32_t bytes, CHostBase* owner);
+  // A record with count 1 holding `characters` characters of `text` in
+  // storage of Storage's width.
+  template <typename Storage, typename Source>
+  CStringObject* MakeRecord(const Source* text, uint32_t characters, CHostBase* owner);
   static void Free(CStringObject* record);
 };
 
