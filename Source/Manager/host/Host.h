@@ -61,7 +61,6 @@ class CHostBase : public IHost {
   HRESULT GetModuleById(const GUID& moduleId, IModule** module);
   // Module lifetime (host/Modules.cpp).
   HRESULT CreateModuleObject(void* library, IModule** out);
-  HRESULT RegisterLibrary(void* library, int8_t mode);
   uint32_t CountLoadedModules();
   // Missing-class report (host/ClassDeclarations.cpp).
   void ReportMissingClass(const GUID& clsid);
@@ -127,6 +126,9 @@ class CHost final : public CHostBase {
   HRESULT Reserved43(uint32_t unused1, uint32_t unused2) override;          // 43
   void Alert(const void* text, int8_t isWide, int8_t breakAfter) override;  // 44
   virtual HRESULT Rescan();                                                 // 45
+
+  // A registration pass of a loaded library (host/Modules.cpp).
+  HRESULT RegisterLibrary(void* library, int8_t mode);
 
   // Trace output (diag/).
   void OpenDebugChannel();

@@ -32,15 +32,13 @@ HRESULT CHostBase::CreateModuleObject(void* library, IModule** out) {
 
 // One pass of the module's Register in `mode` (nonzero registers). The
 // module object lives for the pass only; the library is not kept.
-HRESULT CHostBase::RegisterLibrary(void* library, int8_t mode) {
+HRESULT CHost::RegisterLibrary(void* library, int8_t mode) {
   IModule* module = nullptr;
   HRESULT result = CreateModuleObject(library, &module);
   if (FAILED(result)) return result;
-  // Every host is a CHost, which holds the registration context.
-  auto& host = static_cast<CHost&>(*this);
-  host.regModuleId = nullptr;
-  host.registrationMode = mode;
-  host.regLibrary = library;
+  regModuleId = nullptr;
+  registrationMode = mode;
+  regLibrary = library;
   module->Register();
   module->Release();
   return S_OK;
