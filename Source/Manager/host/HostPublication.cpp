@@ -43,7 +43,7 @@ void FormatBlockName(uint32_t processId) {
 
 }  // namespace
 
-bool PublishHost(const void* host) {
+void PublishHost(const void* host) {
   uint32_t processId = Seam<platform::Process>::Get().ProcessId();
   FormatBlockName(processId);
   NamedMemory& memory = Seam<NamedMemory>::Get();
@@ -53,12 +53,11 @@ bool PublishHost(const void* host) {
     // A block without a view publishes nothing either.
     if (created) memory.Close(&block);
     EndThreadUnpublished();
-    return false;
+    return;
   }
   std::memcpy(block.view, &host, sizeof host);
   gBlock = block;
   gPublisher = processId;
-  return true;
 }
 
 void WithdrawHost() {

@@ -5,9 +5,9 @@ namespace kivo {
 
 // Creates the block "/<pid in lowercase hex>" and writes `host` into it. On
 // failure shows the fatal alert and ends the calling thread with the
-// platform's last error; returns false only where the thread end returned
-// (a test's replacement), and then nothing is published.
-bool PublishHost(const void* host);
+// platform's last error; where the thread end returns (a test's
+// replacement), nothing is published.
+void PublishHost(const void* host);
 // Writes 0 into the block, unmaps, closes and removes it. Does nothing when
 // nothing is published.
 void WithdrawHost();
