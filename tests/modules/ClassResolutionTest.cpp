@@ -224,6 +224,17 @@ TEST_F(ClassResolution, AModuleWithoutClassObjectsIsWrappedInTheAdapter) {
   EXPECT_EQ(ModuleReferences(module), held - 1);
 }
 
+TEST_F(ClassResolution, TheAdapterRefusesANullOutAndGoesAtOnce) {
+  Register(KIVO_TEST_MODULE_PAIR);
+  Ref<ITestObject> beta;
+  ASSERT_EQ(Create(kBetaClass, &beta), S_OK);
+  IModule* module = FindCachedModule(host->classCache, kBetaClass);
+  ASSERT_NE(module, nullptr);
+  const uint32_t held = ModuleReferences(module);
+  EXPECT_EQ(host->GetClassObject(kBetaClass, IID_IClassFactory, nullptr), E_POINTER);
+  EXPECT_EQ(ModuleReferences(module), held);
+}
+
 TEST_F(ClassResolution, AModuleWithClassObjectsHandsOutItsOwn) {
   Register(KIVO_TEST_MODULE_FACTORY);
   Ref<IClassFactory> factory;

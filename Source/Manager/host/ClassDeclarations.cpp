@@ -2,6 +2,7 @@
 #include <cassert>
 
 #include "host/Host.h"
+#include "host/ReferenceHolder.h"
 #include "kivo/HResult.h"
 #include "kivo/IString.h"
 
@@ -13,10 +14,9 @@ HRESULT CHostBase::DeclareClass(uint32_t data1, const char16_t* name, const GUID
                                 uint32_t data2) {
   assert(clsid != nullptr);
   IString* className = nullptr;
-  if (FAILED(CreateWideString(name, &className))) className = nullptr;
-  if (FAILED(declaredClasses.Append(ClassDeclaration{data1, className, *clsid, data2})) &&
-      className != nullptr) {
-    className->Release();
+  (void)CreateWideString(name, &className);
+  if (FAILED(declaredClasses.Append(ClassDeclaration{data1, className, *clsid, data2}))) {
+    ReleaseHeld(&className);
   }
   return S_OK;
 }
@@ -53,8 +53,7 @@ void CHostBase::ReportMissingClass(const GUID& clsid) {
 
 void CHostBase::ClearDeclaredClasses() {
   for (uint16_t index = 0; index < declaredClasses.Count(); ++index) {
-    IString* className = declaredClasses.ElementAt(index)->className;
-    if (className != nullptr) className->Release();
+    ReleaseHeld(&declaredClasses.ElementAt(index)->className);
   }
   declaredClasses.Clear();
 }

@@ -25,6 +25,7 @@ HRESULT CClassFactoryAdapter::Create(IModule* module, const GUID& clsid, const G
 }
 
 HRESULT CClassFactoryAdapter::QueryInterface(const GUID& iid, void** out) {
+  if (out == nullptr) return E_POINTER;
   if (iid == IID_IUnknown || iid == IID_IClassFactory) {
     *out = static_cast<IClassFactory*>(this);
     ++refCount;

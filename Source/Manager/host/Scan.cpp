@@ -18,11 +18,6 @@ void ClearSubtree(const char16_t* path) {
   if (key) DeleteSubkeys(key.release());
 }
 
-// Reads a directory value whatever its type; a missing one stays empty.
-void ReadDirectory(const char16_t* key, const char16_t* value, RegistryText* directory) {
-  (void)ReadStringValue(HKEY_LOCAL_MACHINE, {key, value}, directory);
-}
-
 // A tree whose root does not fit the scan's path buffer is skipped.
 void ScanTree(CHost& host, const RegistryText& directory) {
   ScanPath root;
@@ -43,8 +38,10 @@ void RebuildRegistrations(CHost& host) {
     if (runtime) {
       ClearSubtree(kModulesKey);
       ClearSubtree(kClassesKey);
-      ReadDirectory(kAttachmentsKey, kTopDirValue, &topDirectory);
-      ReadDirectory(kZentrovaKey, kRootDirValue, &rootDirectory);
+      // Directory values are read whatever their type; a missing one stays
+      // empty. ROOTDIR is a value of the key already open.
+      (void)ReadStringValue(HKEY_LOCAL_MACHINE, {kAttachmentsKey, kTopDirValue}, &topDirectory);
+      (void)ReadKeyStringValue(runtime.get(), kRootDirValue, &rootDirectory);
     }
   }
   ScanTree(host, rootDirectory);
