@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "Platform/Environment.h"
-#include "Platform/Files.h"
 #include "Platform/TemporaryFolder.h"
 #include "Registrations.h"
 #include "kivo/UnicodeText.h"
@@ -41,8 +40,7 @@ DemoRegistry::~DemoRegistry() {
 void DemoRegistry::Configure(const DemoOptions& options) const {
   std::printf("Registry: %s\n  (%s)\n", file_.c_str(), origin_);
   if (options.modules) {
-    if (!WriteTextValue(platform::HKEY_LOCAL_MACHINE, kZentrovaKey, kRootDirValue,
-                        FromUtf8(platform::AbsolutePath(*options.modules)))) {
+    if (!WriteRootDirectory(*options.modules)) {
       std::printf("  cannot write ROOTDIR\n");
     }
   }

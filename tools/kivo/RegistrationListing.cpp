@@ -2,6 +2,7 @@
 #include "RegistrationListing.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,28 @@
 namespace kivo::tool {
 namespace {
 
-// The name a registration gives a module identifier, else the identifier.
-std::string ModuleName(const std::vector<Registration>& modules, const std::u16string& id) {
+struct ModuleName {
+  GUID id;
+  std::string name;
+};
+
+// Each module's identifier, read once from its key's name, and its name.
+std::vector<ModuleName> ModuleNames(const std::vector<Registration>& modules) {
+  std::vector<ModuleName> names;
   for (const Registration& module : modules) {
-    if (ParseGuid(module.id) == ParseGuid(id)) return ToUtf8(module.name);
+    if (std::optional<GUID> id = ParseGuid(module.id)) names.push_back({*id, ToUtf8(module.name)});
   }
-  return ToUtf8(id);
+  return names;
+}
+
+// The name registered for the module that `target` identifies, else `target`.
+std::string ServingModule(const std::vector<ModuleName>& names, const std::u16string& target) {
+  if (std::optional<GUID> id = ParseGuid(target)) {
+    for (const ModuleName& module : names) {
+      if (module.id == *id) return module.name;
+    }
+  }
+  return ToUtf8(target);
 }
 
 }  // namespace
@@ -30,11 +47,12 @@ RegistrationCounts PrintRegistrations(const char* indent) {
     std::printf("%s  %s  %-16s v%u  %s\n", indent, ToUtf8(module.id).c_str(),
                 ToUtf8(module.name).c_str(), module.version, ToUtf8(module.target).c_str());
   }
+  const std::vector<ModuleName> names = ModuleNames(modules);
   std::printf("%s%zu classes registered:\n", indent, classes.size());
   for (const Registration& entry : classes) {
     std::printf("%s  %s  %-16s v%u  served by %s\n", indent, ToUtf8(entry.id).c_str(),
                 ToUtf8(entry.name).c_str(), entry.version,
-                ModuleName(modules, entry.target).c_str());
+                ServingModule(names, entry.target).c_str());
   }
   return {modules.size(), classes.size()};
 }

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "Platform/Files.h"
+#include "kivo/UnicodeText.h"
 #include "registry/RegistryLayout.h"
 
 namespace kivo::tool {
@@ -90,6 +92,11 @@ std::optional<std::u16string> ReadTextValue(RegistryKey root, const char16_t* ke
   std::optional<std::u16string> text = QueryText(key, name);
   TheRegistry().CloseKey(key);
   return text;
+}
+
+bool WriteRootDirectory(const std::string& folder) {
+  return WriteTextValue(platform::HKEY_LOCAL_MACHINE, kZentrovaKey, kRootDirValue,
+                        FromUtf8(platform::AbsolutePath(folder)));
 }
 
 }  // namespace kivo::tool

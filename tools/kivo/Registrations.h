@@ -31,4 +31,8 @@ bool WriteTextValue(platform::RegistryKey root, const char16_t* key, const char1
 std::optional<std::u16string> ReadTextValue(platform::RegistryKey root, const char16_t* key,
                                             const char16_t* name);
 
+// Points "ROOTDIR", the folder the scan walks, at `folder` (UTF-8, made
+// absolute).
+bool WriteRootDirectory(const std::string& folder);
+
 }  // namespace kivo::tool

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Command.h"
-#include "Platform/Files.h"
 #include "RegistrationListing.h"
 #include "Registrations.h"
 #include "ResultName.h"
@@ -17,8 +16,7 @@ namespace {
 
 // --root DIR points "ROOTDIR" at DIR (made absolute) before the scan.
 bool SetRootDirectory(const char* directory) {
-  if (!WriteTextValue(platform::HKEY_LOCAL_MACHINE, kZentrovaKey, kRootDirValue,
-                      FromUtf8(platform::AbsolutePath(directory)))) {
+  if (!WriteRootDirectory(directory)) {
     std::fprintf(stderr, "kivo scan: cannot write ROOTDIR\n");
     return false;
   }

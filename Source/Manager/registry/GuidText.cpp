@@ -89,8 +89,7 @@ uint32_t ParseGuidText(std::u16string_view text, GUID* destination) {
       ++at;
       continue;
     }
-    size_t pairEnd = at + 2 <= text.size() ? at + 2 : text.size();
-    std::u16string_view pair = text.substr(at, pairEnd - at);
+    std::u16string_view pair = text.substr(at, 2);
     size_t scanned = 0;
     uint32_t value = 0;
     destination->Data4[filled++] =
