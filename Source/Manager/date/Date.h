@@ -65,9 +65,4 @@ class CDate final : public IDate {
   IHost* host;
 };
 
-// The creation routine behind the host's CreateDate and CreateCurrentDate:
-// checks the fields (0x80004005, out untouched), releases what out holds,
-// then stores a new date (S_OK) or null (0x8007000E).
-HRESULT CreateDateObject(IHost* host, const DateFields& fields, IDate** out);
-
 }  // namespace kivo

@@ -17,8 +17,9 @@ bool AreValidFields(const DateFields& fields) {
          fields.millisecond <= 999;
 }
 
-}  // namespace
-
+// The routine behind both slots: checks the fields (0x80004005, out
+// untouched), releases what out holds, then stores a new date (S_OK) or
+// null (0x8007000E).
 HRESULT CreateDateObject(IHost* host, const DateFields& fields, IDate** out) {
   if (out == nullptr) return E_POINTER;
   if (!AreValidFields(fields)) return E_FAIL;
@@ -26,6 +27,8 @@ HRESULT CreateDateObject(IHost* host, const DateFields& fields, IDate** out) {
   *out = CDate::New(host, fields);
   return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
+
+}  // namespace
 
 HRESULT CHostBase::CreateDate(uint32_t year, uint32_t month, uint32_t day, uint32_t hour,
                               uint32_t minute, uint32_t second, uint32_t millisecond, IDate** out) {
