@@ -26,12 +26,12 @@ typedef struct HostTable {
   void* GetClassObject;                                  /* 4 */
   void* FreeUnusedModules;                               /* 5 */
   HRESULT (*MarkModuleUnused)(Host* self, void* module); /* 6 */
-  HRESULT (*RegisterModule)
+  HRESULT(*RegisterModule)
   (Host* self, uint32_t unused, const GUID* moduleId, uint32_t version,
    const char16_t* name); /* 7 */
-  HRESULT (*RegisterClass)
+  HRESULT(*RegisterClass)
   (Host* self, uint32_t unused, const GUID* clsid, uint32_t version, const char16_t* name); /* 8 */
-  HRESULT (*DeclareClass)
+  HRESULT(*DeclareClass)
   (Host* self, uint32_t data1, const char16_t* name, const GUID* clsid, uint32_t data2); /* 9 */
   /* slots 10 to 38 follow; this module does not call them */
 } HostTable;
@@ -45,7 +45,7 @@ typedef struct ModuleTable {
   HRESULT (*QueryInterface)(Module* self, const GUID* iid, void** out);
   uint32_t (*AddRef)(Module* self);
   uint32_t (*Release)(Module* self);
-  HRESULT (*CreateInstance)
+  HRESULT(*CreateInstance)
   (Module* self, const GUID* clsid, void* outer, const GUID* iid, void** out);
   HRESULT (*GetClassObject)(Module* self, const GUID* clsid, const GUID* iid, void** out);
   HRESULT (*Register)(Module* self);
