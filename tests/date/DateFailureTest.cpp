@@ -37,7 +37,7 @@ class ExhaustibleHeap final : public platform::Heap {
   bool exhausted = false;
 };
 
-class DateFailureTest : public HostTest {
+class DateFailureTest : public DateTest {
  protected:
   FixedClock clock;
   ExhaustibleHeap heap;

@@ -14,7 +14,7 @@ namespace {
 
 using namespace std::chrono;
 
-using DateOracleTest = HostTest;
+using DateOracleTest = DateTest;
 
 // A reproducible stream of dates from 0001-01-01 to 9999-12-31.
 class RandomDates {

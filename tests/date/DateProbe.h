@@ -7,6 +7,7 @@
 #include <ostream>
 #include <tuple>
 
+#include "HostTest.h"
 #include "kivo/Kivo.h"
 
 namespace kivo::test {
@@ -28,14 +29,9 @@ inline DateValue ReadDate(IDate* date) {
   return v;
 }
 
-// A fixture holding the process's host for the test.
-class HostTest : public ::testing::Test {
+// The process's host for the test, and dates made from fields.
+class DateTest : public HostTest {
  protected:
-  void SetUp() override { ASSERT_EQ(GetHost(&host), S_OK); }
-  void TearDown() override {
-    if (host != nullptr) host->Release();
-  }
-
   // A new date with one reference, or a failed assertion.
   IDate* MakeDate(const DateValue& v) {
     IDate* date = nullptr;
@@ -45,8 +41,6 @@ class HostTest : public ::testing::Test {
         << v;
     return date;
   }
-
-  IHost* host = nullptr;
 };
 
 }  // namespace kivo::test

@@ -7,8 +7,6 @@
 namespace kivo::test {
 namespace {
 
-using DateTest = HostTest;
-
 TEST_F(DateTest, CreationAcceptsLeapDaysOfLeapYearsOnly) {
   struct Case {
     uint32_t year;

@@ -3,20 +3,13 @@
 
 #include <cstring>
 
+#include "HostTest.h"
 #include "HostTestSupport.h"
-#include "TestEnvironment.h"
 
 namespace kivo::test {
 namespace {
 
-class Version : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_EQ(GetHost(&host), S_OK); }
-  void TearDown() override { host->Release(); }
-
-  TempRegistry registry;
-  IHost* host = nullptr;
-};
+class Version : public HostTest {};
 
 TEST_F(Version, NumbersAreFiveOne987) {
   uint32_t major = 0, minor = 0, build = 0;

@@ -6,19 +6,14 @@
 #include <fstream>
 #include <string>
 
+#include "HostTest.h"
 #include "TestEnvironment.h"
 #include "kivo/Kivo.h"
 
 namespace kivo::test {
 namespace {
 
-class ServicesTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_EQ(GetHost(&host), S_OK); }
-  void TearDown() override { host->Release(); }
-
-  IHost* host = nullptr;
-};
+class ServicesTest : public HostTest {};
 
 TEST_F(ServicesTest, AllocOfNothingAllocatesNothing) {
   void* block = &block;

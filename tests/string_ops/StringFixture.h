@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "HostTest.h"
 #include "RandomText.h"
-#include "TestEnvironment.h"
 #include "kivo/Kivo.h"
 
 namespace kivo::test {
@@ -60,14 +60,12 @@ inline void ExpectContentsAndWidth(IString* string, Storage storage,
   EXPECT_EQ(IsWide(string), storage == Storage::kWide || !FitsNarrow(expected));
 }
 
-class StringTest : public testing::Test {
+class StringTest : public HostTest {
  protected:
-  void SetUp() override { ASSERT_EQ(GetHost(&host_), S_OK); }
-
   void TearDown() override {
     for (IString* string : made_) string->Release();
     made_.clear();
-    if (host_ != nullptr) host_->Release();
+    HostTest::TearDown();
   }
 
   // A string object holding `text` in `storage`; released by the fixture.
@@ -75,7 +73,7 @@ class StringTest : public testing::Test {
   // widens.
   IString* Make(const std::u16string& text, Storage storage) {
     IString* string = nullptr;
-    EXPECT_EQ(host_->CreateWideString(text.c_str(), &string), S_OK);
+    EXPECT_EQ(host->CreateWideString(text.c_str(), &string), S_OK);
     made_.push_back(string);
     if (storage == Storage::kWide && !IsWide(string)) {
       char16_t* locked = nullptr;
@@ -87,10 +85,7 @@ class StringTest : public testing::Test {
     return string;
   }
 
-  IHost* host_ = nullptr;
-
  private:
-  TempRegistry registry_;
   std::vector<IString*> made_;
 };
 

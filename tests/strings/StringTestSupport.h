@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TestEnvironment.h"
+#include "HostTest.h"
 #include "kivo/Kivo.h"
 
 namespace kivo::test {
@@ -40,14 +40,13 @@ inline uint32_t RefCount(IString* string) {
 
 // A host for the test; strings made with Narrow and Wide are released at
 // the end.
-class StringTest : public ::testing::Test {
+class StringTest : public HostTest {
  protected:
-  void SetUp() override { ASSERT_EQ(GetHost(&host), S_OK); }
   void TearDown() override {
     for (IString* string : made) {
       if (string != nullptr) string->Release();
     }
-    host->Release();
+    HostTest::TearDown();
   }
   IString* Narrow(const char* text) {
     IString*& string = made.emplace_back(nullptr);
@@ -60,8 +59,6 @@ class StringTest : public ::testing::Test {
     return string;
   }
 
-  TempRegistry registry;
-  IHost* host = nullptr;
   std::vector<IString*> made;
 };
 
