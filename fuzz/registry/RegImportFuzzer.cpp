@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Platform/RegFile.h"
+#include "Tooling/RegFile.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Loopback.h"
 #include "Platform/DynamicLibrary.h"
 #include "Platform/Process.h"
-#include "Platform/TcpServer.h"
+#include "Tooling/TcpServer.h"
 #include "diag/DebugMessage.h"
 #include "diag/DebugSink.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/TcpServer.h"
+#include "Tooling/TcpServer.h"
 
 namespace kivo::test {
 

@@ -6,8 +6,8 @@
 
 #include "Loopback.h"
 #include "Platform/DynamicLibrary.h"
-#include "Platform/TcpServer.h"
 #include "Platform/Winsock.h"
+#include "Tooling/TcpServer.h"
 
 namespace kivo::platform {
 namespace {

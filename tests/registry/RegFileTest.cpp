@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "Platform/RegFile.h"
 #include "TestEnvironment.h"
+#include "Tooling/RegFile.h"
 
 namespace kivo::platform {
 namespace {

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "Platform/RegFile.h"
 #include "RegistrationFixture.h"
+#include "Tooling/RegFile.h"
 #include "registry/ClassModuleLookup.h"
 #include "registry/KeyDeletion.h"
 #include "registry/KeyPaths.h"

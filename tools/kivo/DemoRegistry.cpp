@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "Platform/Environment.h"
-#include "Platform/TemporaryFolder.h"
 #include "Registrations.h"
+#include "Tooling/TemporaryFolder.h"
 #include "kivo/UnicodeText.h"
 #include "registry/RegistryLayout.h"
 

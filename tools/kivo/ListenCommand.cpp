@@ -8,7 +8,7 @@
 
 #include "Command.h"
 #include "Platform/Clock.h"
-#include "Platform/TcpServer.h"
+#include "Tooling/TcpServer.h"
 #include "diag/DebugMessage.h"
 
 namespace kivo::tool {

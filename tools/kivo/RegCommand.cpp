@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Command.h"
-#include "Platform/RegFile.h"
 #include "Platform/Registry.h"
 #include "Platform/TextConversion.h"
+#include "Tooling/RegFile.h"
 
 namespace kivo::tool {
 namespace {

@@ -1,5 +1,5 @@
 // RegistryLocation: the registry file's path from the environment.
-#include "Platform/RegistryLocation.h"
+#include "Platform/Posix/Registry/RegistryLocation.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // TemporaryFolder: mkdtemp and a recursive removal.
-#include "Platform/TemporaryFolder.h"
+#include "Tooling/TemporaryFolder.h"
 
 #include <stdlib.h>
 

@@ -1,5 +1,5 @@
 // RegistryDatabase: opening the file, the schema, prepared statements, transactions.
-#include "Platform/RegistryDatabase.h"
+#include "Platform/Posix/Registry/RegistryDatabase.h"
 
 namespace kivo::platform {
 namespace {

@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
+#include "Platform/Posix/Registry/RegistryKeyCache.h"
 #include "Platform/Registry.h"
-#include "Platform/RegistryKeyCache.h"
 
 namespace kivo::platform {
 

@@ -1,5 +1,5 @@
 // TcpServer: POSIX sockets and ppoll, with the stop signals blocked outside the wait.
-#include "Platform/TcpServer.h"
+#include "Tooling/TcpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,7 +1,7 @@
 // RegKeyNames: the root's name at the front of a full key name.
 #include <string>
 
-#include "Platform/RegFile.h"
+#include "Tooling/RegFile.h"
 
 namespace kivo::platform {
 

@@ -1,7 +1,7 @@
 // RegFileImport: a file's changes made in one transaction.
 #include <string>
 
-#include "Platform/RegFile.h"
+#include "Tooling/RegFile.h"
 
 namespace kivo::platform {
 namespace {

@@ -1,5 +1,5 @@
 // RegistryKeyCache: a map from parent and folded path to key id, bounded in size.
-#include "Platform/RegistryKeyCache.h"
+#include "Platform/Posix/Registry/RegistryKeyCache.h"
 
 #include <cstring>
 

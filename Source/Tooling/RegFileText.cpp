@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "Platform/RegFile.h"
 #include "Platform/TextConversion.h"
+#include "Tooling/RegFile.h"
 
 namespace kivo::platform {
 namespace {

@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Platform/RegistryDatabase.h"
-#include "Platform/RegistryLocation.h"
+#include "Platform/Posix/Registry/RegistryDatabase.h"
+#include "Platform/Posix/Registry/RegistryLocation.h"
 
 namespace kivo::platform {
 namespace {

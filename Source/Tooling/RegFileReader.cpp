@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/RegFile.h"
 #include "Platform/TextConversion.h"
+#include "Tooling/RegFile.h"
 #include "kivo/GuidText.h"
 
 namespace kivo::platform {
