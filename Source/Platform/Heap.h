@@ -1,7 +1,9 @@
-// Heap: the C heap behind the host's memory services and the date objects.
+// Heap: the C heap behind every block the library allocates.
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <new>
 
 #include "Platform/Seam.h"
 
@@ -22,6 +24,30 @@ class Heap {
 
  protected:
   ~Heap() = default;
+};
+
+// The library's own blocks, through whichever heap is installed.
+inline void* HeapAllocate(size_t size) { return Seam<Heap>::Get().Allocate(size); }
+inline void* HeapResize(void* block, size_t size) { return Seam<Heap>::Get().Resize(block, size); }
+inline void HeapFree(void* block) { Seam<Heap>::Get().Free(block); }
+
+// `count` zeroed elements of `size` bytes; null when the product overflows
+// or no memory is left.
+inline void* HeapAllocateZeroed(size_t count, size_t size) {
+  if (size != 0 && count > static_cast<size_t>(-1) / size) return nullptr;
+  void* block = HeapAllocate(count * size);
+  if (block != nullptr) std::memset(block, 0, count * size);
+  return block;
+}
+
+// A base for the library's own classes: `new (std::nothrow)` and `delete`
+// reach the heap service, so their objects too can be made to run out.
+class HeapAllocated {
+ public:
+  static void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    return HeapAllocate(size);
+  }
+  static void operator delete(void* block) noexcept { HeapFree(block); }
 };
 
 }  // namespace kivo::platform

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "FailingHeap.h"
 #include "host/GrowArray.h"
 #include "kivo/HResult.h"
 
@@ -72,6 +73,22 @@ TEST(GrowArray, IndexFFFFFailsAndLeavesTheArrayAsItWas) {
   EXPECT_EQ(array.Count(), 0xFFFF);
   EXPECT_EQ(array.raw.capacity, 0xFFFF);
   EXPECT_EQ(*array.ElementAt(0), 9);
+  array.Clear();
+}
+
+TEST(GrowArray, GrowthWithoutMemoryLeavesTheArrayAsItWas) {
+  TypedGrowArray<uint32_t> array{};
+  ASSERT_EQ(array.Append(7u), S_OK);
+  const uint16_t capacity = array.raw.capacity;
+  {
+    test::ScopedFailingHeap failing;
+    failing.heap.RefuseAll();
+    EXPECT_EQ(array.Set(capacity, 8u), E_OUTOFMEMORY);
+    EXPECT_EQ(array.ElementAt(capacity), nullptr);
+  }
+  EXPECT_EQ(array.Count(), 1);
+  EXPECT_EQ(array.raw.capacity, capacity);
+  EXPECT_EQ(*array.ElementAt(0), 7u);
   array.Clear();
 }
 

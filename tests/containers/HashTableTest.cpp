@@ -1,9 +1,9 @@
 // HashTable with GuidHasher: sizes, growth points, collisions, removal, walks.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
+#include "FailingHeap.h"
 #include "host/HashTable.h"
 
 namespace kivo {
@@ -136,10 +136,12 @@ TEST_F(HashTableTest, WalkOfAnEmptyTableEndsAtOnce) {
 // A table whose first block could not be allocated: nothing is found, a
 // walk is empty, and the first Insert allocates.
 TEST_F(HashTableTest, TableWithoutSlotsAnswersAndGrowsOnInsert) {
-  Make(13);
-  std::free(table->slots);
-  table->slots = nullptr;
-  table->capacity = 0;
+  {
+    test::ScopedFailingHeap failing;
+    failing.heap.grants = 2;  // the hasher and the table, not its slots
+    Make(13);
+  }
+  EXPECT_EQ(table->capacity, 0);
   EXPECT_EQ(Find(Key(1)), nullptr);
   EXPECT_FALSE(Remove(Key(1)));
   uint16_t cursor = HashTable::kWalkStart;
@@ -147,6 +149,28 @@ TEST_F(HashTableTest, TableWithoutSlotsAnswersAndGrowsOnInsert) {
   for (uint32_t i = 1; i <= 8; ++i) ASSERT_TRUE(Insert(Key(i), i));
   EXPECT_GE(table->capacity, 5);
   for (uint32_t i = 1; i <= 8; ++i) EXPECT_EQ(Find(Key(i))->value, i);
+}
+
+TEST_F(HashTableTest, WithoutMemoryNothingIsMadeAndNothingIsLeft) {
+  test::ScopedFailingHeap failing;
+  for (int grants : {0, 1}) {
+    failing.heap.grants = grants;
+    EXPECT_EQ(HashTable::New(13, GuidHasher::New(), kSlotSize), nullptr) << grants;
+    EXPECT_EQ(failing.heap.live, 0) << "the hasher goes with the table";
+  }
+}
+
+TEST_F(HashTableTest, GrowthWithoutMemoryLeavesTheTableAsItWas) {
+  Make(5);
+  for (uint32_t i = 1; i <= 5; ++i) ASSERT_TRUE(Insert(Key(i), i));  // full: the next grows
+  test::ScopedFailingHeap failing;
+  failing.heap.RefuseAll();
+  EXPECT_FALSE(Insert(Key(6), 6));
+  EXPECT_EQ(table->capacity, 5);
+  EXPECT_EQ(table->count, 5);
+  EXPECT_EQ(Find(Key(6)), nullptr);
+  for (uint32_t i = 1; i <= 5; ++i) EXPECT_EQ(Find(Key(i))->value, i);
+  EXPECT_EQ(Walk().size(), 5u);
 }
 
 }  // namespace

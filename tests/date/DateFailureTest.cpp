@@ -1,11 +1,9 @@
 // Date objects when the platform lets them down: no time zone, no memory, a fixed clock.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "DateProbe.h"
+#include "FailingHeap.h"
 #include "Platform/Clock.h"
-#include "Platform/Heap.h"
 
 namespace kivo::test {
 namespace {
@@ -25,24 +23,12 @@ class FixedClock final : public platform::Clock {
   bool zoneReadable = true;
 };
 
-// A heap that refuses every allocation while `exhausted` is set.
-class ExhaustibleHeap final : public platform::Heap {
- public:
-  void* Allocate(size_t size) override { return exhausted ? nullptr : std::malloc(size); }
-  void* Resize(void* block, size_t size) override {
-    return exhausted ? nullptr : std::realloc(block, size);
-  }
-  void Free(void* block) override { std::free(block); }
-
-  bool exhausted = false;
-};
-
 class DateFailureTest : public DateTest {
  protected:
   FixedClock clock;
-  ExhaustibleHeap heap;
+  ScopedFailingHeap failing;
+  FailingHeap& heap = failing.heap;
   platform::ScopedSeam<platform::Clock> clockSeam{clock};
-  platform::ScopedSeam<platform::Heap> heapSeam{heap};
 };
 
 TEST_F(DateFailureTest, CurrentDateReadsTheLocalClock) {
@@ -85,13 +71,15 @@ TEST_F(DateFailureTest, CreationWithoutMemoryReleasesTheHeldDateAndLeavesNull) {
   IDate* held = MakeDate({2004, 1, 1});
   held->AddRef();
   IDate* holder = held;
-  heap.exhausted = true;
+  const long live = heap.live;
+  heap.RefuseAll();
   EXPECT_EQ(host->CreateDate(2005, 1, 1, 0, 0, 0, 0, &holder), E_OUTOFMEMORY);
   EXPECT_EQ(holder, nullptr);
   holder = held;
   held->AddRef();
   EXPECT_EQ(host->CreateCurrentDate(&holder), E_OUTOFMEMORY);
   EXPECT_EQ(holder, nullptr);
+  EXPECT_EQ(heap.live, live);
   EXPECT_EQ(held->Release(), 0u);
 }
 
@@ -99,9 +87,11 @@ TEST_F(DateFailureTest, CloneWithoutMemoryLeavesTheVariableAlone) {
   IDate* date = MakeDate({2004, 1, 1});
   IDate* other = MakeDate({2005, 1, 1});
   IDate* holder = other;
-  heap.exhausted = true;
+  const long live = heap.live;
+  heap.RefuseAll();
   EXPECT_EQ(date->Clone(&holder), E_OUTOFMEMORY);
   EXPECT_EQ(holder, other);
+  EXPECT_EQ(heap.live, live);
   EXPECT_EQ(other->Release(), 0u);
   EXPECT_EQ(date->Release(), 0u);
 }

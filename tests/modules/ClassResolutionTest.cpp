@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FailingHeap.h"
 #include "HostFixture.h"
 #include "ModuleTestSupport.h"
 #include "Platform/ClassObjectProvider.h"
@@ -76,6 +77,28 @@ TEST_F(ClassResolution, ASecondCreationReadsNeitherTheRegistryNorTheLoadedModule
   EXPECT_EQ(second->Identify(), kAlphaIdentity);
   EXPECT_EQ(registryCalls.calls, 0);
   EXPECT_EQ(host->rescanned, 0);
+}
+
+// Granting the heap one more request each time: until the module is loaded
+// the creation fails for lack of memory without a rescan; once only the
+// cache is short of memory it succeeds without caching, and the next
+// creation learns the class.
+TEST_F(ClassResolution, ACacheWithoutMemoryLeavesResolutionWorkingButUncached) {
+  Register(KIVO_TEST_MODULE_PAIR);
+  ScopedFailingHeap failing;
+  HRESULT result = E_OUTOFMEMORY;
+  for (int grants = 0; result == E_OUTOFMEMORY && grants < 16; ++grants) {
+    failing.heap.grants = grants;
+    Ref<ITestObject> object;
+    result = Create(kAlphaClass, &object);
+  }
+  failing.heap.GrantAll();
+  ASSERT_EQ(result, S_OK);
+  EXPECT_EQ(host->rescanned, 0);
+  EXPECT_EQ(FindCachedModule(host->classCache, kAlphaClass), nullptr);
+  Ref<ITestObject> object;
+  ASSERT_EQ(Create(kAlphaClass, &object), S_OK);
+  EXPECT_NE(FindCachedModule(host->classCache, kAlphaClass), nullptr);
 }
 
 TEST_F(ClassResolution, AClassMissingFromTheRegistryIsFoundByOneRescanAndARetry) {

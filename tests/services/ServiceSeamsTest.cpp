@@ -36,7 +36,7 @@ class CountingModule final : public IModule {
 
 // A heap that fails a given number of requests, noting what the module had
 // seen by each request.
-class FailingHeap final : public platform::Heap {
+class RecordingHeap final : public platform::Heap {
  public:
   void* Allocate(size_t size) override { return Attempt() ? std::malloc(size) : nullptr; }
   void* Resize(void* block, size_t size) override {
@@ -67,13 +67,19 @@ class HostServicesTest : public ::testing::Test {
 
 class HeapExhaustionTest : public HostServicesTest {
  protected:
+  void SetUp() override {
+    HostServicesTest::SetUp();
+    heap.releasesSeen.clear();  // the host's own construction
+  }
+
   CountingModule module;
-  FailingHeap heap;
+  RecordingHeap heap;
   platform::ScopedSeam<platform::Heap> heapSeam{heap};
 };
 
 TEST_F(HeapExhaustionTest, AllocRetriesOnceAfterFreeingUnusedModules) {
   ASSERT_EQ(host->MarkModuleUnused(&module), S_FALSE);
+  heap.releasesSeen.clear();  // the list's own growth
   heap.watched = &module;
   heap.failures = 1;
   void* block = nullptr;

@@ -35,7 +35,7 @@ CDate::CDate(IHost* owner, const DateFields& fields)
 }
 
 CDate* CDate::New(IHost* host, const DateFields& fields) {
-  void* memory = platform::Seam<platform::Heap>::Get().Allocate(sizeof(CDate));
+  void* memory = platform::HeapAllocate(sizeof(CDate));
   if (memory == nullptr) return nullptr;
   return new (memory) CDate(host, fields);
 }
@@ -54,7 +54,7 @@ uint32_t CDate::Release() {
   if (--refCount != 0) return refCount;
   IHost* owner = host;
   this->~CDate();
-  platform::Seam<platform::Heap>::Get().Free(this);
+  platform::HeapFree(this);
   owner->Release();
   return 0;
 }

@@ -1,6 +1,6 @@
 // ReadDebugAddress: the listener's address, "DebugIP" of HKEY_CURRENT_USER\Software\Zentrova.
-#include <cstdlib>
 
+#include "Platform/Heap.h"
 #include "Platform/TextConversion.h"
 #include "diag/DebugSink.h"
 #include "kivo/HResult.h"
@@ -16,7 +16,7 @@ void ReadDebugAddress(char** destination) {
   }
   // One byte per character, and the terminator.
   const size_t count = text.size() + 1;
-  auto* address = static_cast<char*>(std::calloc(count + 1, 1));
+  auto* address = static_cast<char*>(platform::HeapAllocateZeroed(count + 1, 1));
   if (address == nullptr) return;
   platform::WideToNarrow(address, text.c_str(), count);
   *destination = address;

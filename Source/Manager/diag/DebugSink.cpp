@@ -3,11 +3,11 @@
 
 #include <cassert>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "Platform/Clock.h"
 #include "Platform/DynamicLibrary.h"
+#include "Platform/Heap.h"
 #include "Platform/Process.h"
 #include "Platform/Winsock.h"
 #include "diag/DebugMessage.h"
@@ -119,12 +119,12 @@ void SendTraceMessage(DebugSink* sink, const char* text) {
   if (sink->connected == 0) return;
   const size_t textLength = std::strlen(text);
   const size_t length = TraceMessageLength(textLength);
-  auto* message = static_cast<uint8_t*>(std::malloc(length));
+  auto* message = static_cast<uint8_t*>(platform::HeapAllocate(length));
   if (message == nullptr) return;
   EncodeTraceMessage(*sink, {text, textLength}, message);
   // A failed send drops this message only; the next trace tries again.
   (void)SendAll(message, length);
-  std::free(message);
+  platform::HeapFree(message);
 }
 
 void CloseDebugSink(DebugSink* sink) {

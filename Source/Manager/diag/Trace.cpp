@@ -1,8 +1,8 @@
 // Trace output: every trace to the debugger, and to the network listener once connected.
-#include <cstdlib>
 #include <cstring>
 
 #include "Platform/Debugger.h"
+#include "Platform/Heap.h"
 #include "Platform/TextConversion.h"
 #include "diag/DebugMessage.h"
 #include "diag/DebugSink.h"
@@ -17,11 +17,11 @@ void OutputLineBreak() { platform::Seam<platform::Debugger>::Get().Output(u"\n")
 // The 8-bit text as 16-bit debugger output, then a line break.
 void OutputToDebugger(const char* text) {
   const size_t length = std::strlen(text);
-  auto* wide = static_cast<char16_t*>(std::calloc(length + 1, sizeof(char16_t)));
+  auto* wide = static_cast<char16_t*>(platform::HeapAllocateZeroed(length + 1, sizeof(char16_t)));
   if (wide != nullptr) {
     platform::NarrowToWide(wide, text, length + 1);
     platform::Seam<platform::Debugger>::Get().Output(wide);
-    std::free(wide);
+    platform::HeapFree(wide);
   }
   OutputLineBreak();
 }
@@ -52,12 +52,12 @@ void CHost::TraceString(IString* text) {
   }
   // Characters above 255 become "?" in the 8-bit copy.
   const uint32_t length = text->GetLength();
-  auto* narrow = static_cast<char*>(std::calloc(size_t{length} + 1, 1));
+  auto* narrow = static_cast<char*>(platform::HeapAllocateZeroed(size_t{length} + 1, 1));
   if (narrow == nullptr) return;
   text->CopyToNarrow(narrow, 0, length + 1, nullptr, "?");
   OutputToDebugger(narrow);
   SendTraceMessage(&debugSink, narrow);
-  std::free(narrow);
+  platform::HeapFree(narrow);
 }
 
 void CHost::TraceText(const char* text) {
@@ -71,7 +71,7 @@ void CHost::OpenDebugChannel() {
   const uint8_t zero = 0;
   MemFill(&debugSink, &zero, sizeof debugSink);
   if (debugAddress != nullptr) {
-    std::free(debugAddress);
+    platform::HeapFree(debugAddress);
     debugAddress = nullptr;
   }
   ReadDebugAddress(&debugAddress);
@@ -81,7 +81,7 @@ void CHost::OpenDebugChannel() {
 void CHost::CloseDebugChannel() {
   if (debugChannelOpened == 0 || debugAddress == nullptr) return;
   CloseDebugSink(&debugSink);
-  std::free(debugAddress);
+  platform::HeapFree(debugAddress);
   debugAddress = nullptr;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "Platform/Heap.h"
 #include "kivo/IModule.h"
 #include "kivo/IUnknown.h"
 
@@ -10,7 +11,7 @@ namespace kivo {
 
 // Creates objects of one class by asking the module, which it keeps
 // referenced for as long as it lives.
-class CClassFactoryAdapter final : public IClassFactory {
+class CClassFactoryAdapter final : public IClassFactory, public platform::HeapAllocated {
  public:
   // Hands out a new adapter for (module, clsid) as iid. E_OUTOFMEMORY when
   // it cannot be allocated; when iid is refused the adapter goes at once.

@@ -2,9 +2,9 @@
 #include "host/GrowArray.h"
 
 #include <cassert>
-#include <cstdlib>
 #include <cstring>
 
+#include "Platform/Heap.h"
 #include "kivo/HResult.h"
 
 namespace kivo {
@@ -14,7 +14,7 @@ namespace kivo {
 bool GrowArray::Grow(uint32_t need, uint8_t elementSize) {
   uint32_t newCapacity = need + capacity / 4u;
   if (newCapacity > 0xFFFFu) newCapacity = 0xFFFFu;
-  void* grown = std::realloc(data, static_cast<size_t>(newCapacity) * elementSize);
+  void* grown = platform::HeapResize(data, static_cast<size_t>(newCapacity) * elementSize);
   if (grown == nullptr) return false;
   data = grown;
   capacity = static_cast<uint16_t>(newCapacity);
@@ -60,7 +60,7 @@ HRESULT GrowArray::Append(const void* source, uint8_t elementSize) {
 }
 
 void GrowArray::Clear() {
-  std::free(data);
+  platform::HeapFree(data);
   data = nullptr;
   count = 0;
   capacity = 0;

@@ -2,9 +2,10 @@
 #include "host/HashTable.h"
 
 #include <cassert>
-#include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "Platform/Heap.h"
 
 namespace kivo {
 namespace {
@@ -40,14 +41,14 @@ uint8_t GuidHasher::Equals(const void* key, const void* entry) {
 }
 
 GuidHasher* GuidHasher::New() {
-  void* memory = std::malloc(sizeof(GuidHasher));
+  void* memory = platform::HeapAllocate(sizeof(GuidHasher));
   return memory != nullptr ? new (memory) GuidHasher : nullptr;
 }
 
 HashTable* HashTable::New(uint16_t requested, IHasher* ownedHasher, uint16_t slotSize) {
-  void* memory = std::malloc(sizeof(HashTable));
+  void* memory = platform::HeapAllocate(sizeof(HashTable));
   if (memory == nullptr) {
-    std::free(ownedHasher);
+    platform::HeapFree(ownedHasher);
     return nullptr;
   }
   auto* table = new (memory) HashTable;
@@ -58,7 +59,7 @@ HashTable* HashTable::New(uint16_t requested, IHasher* ownedHasher, uint16_t slo
 void HashTable::Delete(HashTable* table) {
   if (table == nullptr) return;
   table->Destroy();
-  std::free(table);
+  platform::HeapFree(table);
 }
 
 void HashTable::Init(uint16_t requested, IHasher* ownedHasher, uint16_t slotSize) {
@@ -67,7 +68,7 @@ void HashTable::Init(uint16_t requested, IHasher* ownedHasher, uint16_t slotSize
   count = 0;
   capacity = 0;
   uint16_t wanted = requested > kMinimumCapacity ? requested : kMinimumCapacity;
-  slots = std::calloc(wanted, slotSize);
+  slots = platform::HeapAllocateZeroed(wanted, slotSize);
   if (slots != nullptr) capacity = wanted;
 }
 
@@ -133,7 +134,7 @@ bool HashTable::Grow(uint16_t slotSize) {
   // so that it too always has a free slot.
   if (newCapacity < kMinimumCapacity) newCapacity = kMinimumCapacity;
   if (newCapacity > 0xFFFFu) newCapacity = 0xFFFFu;
-  void* newSlots = std::calloc(newCapacity, slotSize);
+  void* newSlots = platform::HeapAllocateZeroed(newCapacity, slotSize);
   if (newSlots == nullptr) return false;
   void* oldSlots = slots;
   uint16_t oldCapacity = capacity;
@@ -144,7 +145,7 @@ bool HashTable::Grow(uint16_t slotSize) {
     uint8_t* slot = SlotAt(oldSlots, i, slotSize);
     if (StateOf(slot) == kOccupied) Store(slot + kEntryOffset, slotSize);
   }
-  std::free(oldSlots);
+  platform::HeapFree(oldSlots);
   return true;
 }
 
@@ -169,11 +170,11 @@ void* HashTable::Next(uint16_t* cursor, uint16_t slotSize) {
 }
 
 void HashTable::Destroy() {
-  std::free(slots);
+  platform::HeapFree(slots);
   slots = nullptr;
   count = 0;
   capacity = 0;
-  std::free(hasher);
+  platform::HeapFree(hasher);
   hasher = nullptr;
 }
 

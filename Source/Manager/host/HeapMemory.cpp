@@ -6,21 +6,15 @@
 #include "kivo/HResult.h"
 
 namespace kivo {
-namespace {
-
-platform::Heap& TheHeap() { return platform::Seam<platform::Heap>::Get(); }
-
-}  // namespace
-
 // Stores a new block of `size` bytes in *block. When the heap is exhausted,
 // frees unused modules and tries once more. S_FALSE for size 0, *block
 // untouched; E_OUTOFMEMORY with *block null.
 HRESULT CHost::Alloc(void** block, uint32_t size) {
   if (size == 0) return S_FALSE;
-  *block = TheHeap().Allocate(size);
+  *block = platform::HeapAllocate(size);
   if (*block != nullptr) return S_OK;
   FreeUnusedModules();
-  *block = TheHeap().Allocate(size);
+  *block = platform::HeapAllocate(size);
   return *block != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -31,7 +25,7 @@ HRESULT CHost::Realloc(void** block, uint32_t size) {
     if (*block != nullptr) Free(block);
     return S_FALSE;
   }
-  void* resized = TheHeap().Resize(*block, size);
+  void* resized = platform::HeapResize(*block, size);
   if (resized == nullptr) return E_OUTOFMEMORY;
   *block = resized;
   return S_OK;
@@ -50,7 +44,7 @@ HRESULT CHost::MemFill(void* destination, const uint8_t* fill, uint32_t count) {
 // Frees *block and nulls it; S_FALSE when it is already null.
 HRESULT CHost::Free(void** block) {
   if (*block == nullptr) return S_FALSE;
-  TheHeap().Free(*block);
+  platform::HeapFree(*block);
   *block = nullptr;
   return S_OK;
 }

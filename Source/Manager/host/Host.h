@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "Platform/Heap.h"
 #include "diag/DebugSink.h"
 #include "host/ClassDeclaration.h"
 #include "host/GrowArray.h"
@@ -18,7 +19,7 @@ class CStringFactory;
 // The platform-neutral half of the host. Slots 39 to 44 are the hooks
 // through which neutral code loads modules, looks up registrations and
 // shows alerts.
-class CHostBase : public IHost {
+class CHostBase : public IHost, public platform::HeapAllocated {
  public:
   HRESULT QueryInterface(const GUID& iid, void** out) override;  // 0
   uint32_t AddRef() override;                                    // 1
@@ -136,7 +137,7 @@ class CHost final : public CHostBase {
 
   int8_t rescanned = 0;
   int8_t debugChannelOpened = 0;
-  char* debugAddress = nullptr;  // C heap (malloc); freed with std::free
+  char* debugAddress = nullptr;  // from the heap service; freed with HeapFree
   DebugSink debugSink{};
   const GUID* regModuleId = nullptr;
   // What regModuleId points at once RegisterModule set it: a copy, since the

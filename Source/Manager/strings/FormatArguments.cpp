@@ -2,13 +2,13 @@
 #include "strings/FormatArguments.h"
 
 #include <cstring>
-#include <new>
 
+#include "Platform/Heap.h"
 #include "strings/StringText.h"
 
 namespace kivo {
 
-FormatArguments::~FormatArguments() { delete[] copy_; }
+FormatArguments::~FormatArguments() { platform::HeapFree(copy_); }
 
 TextView FormatArguments::Object(uint32_t index) {
   auto* object = reinterpret_cast<IString*>(slots_[index]);
@@ -29,7 +29,7 @@ const void* FormatArguments::InCopy(const void* pointer) {
 bool FormatArguments::CopyTarget() {
   if (copy_ != nullptr) return true;
   if (outOfMemory_) return false;
-  copy_ = new (std::nothrow) uint8_t[targetCapacity_ + sizeof(char16_t)];
+  copy_ = static_cast<uint8_t*>(platform::HeapAllocate(targetCapacity_ + sizeof(char16_t)));
   if (copy_ == nullptr) {
     outOfMemory_ = true;
     return false;

@@ -8,7 +8,7 @@ namespace kivo {
 
 bool OwnTextCopy::CopyAside(const void*& chars, size_t bytes) {
   assert(copy_ == nullptr);
-  copy_ = std::malloc(bytes);
+  copy_ = platform::HeapAllocate(bytes);
   if (copy_ == nullptr) return false;
   std::memcpy(copy_, chars, bytes);
   chars = copy_;

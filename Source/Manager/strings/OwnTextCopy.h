@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 
+#include "Platform/Heap.h"
 #include "strings/StringObject.h"
 
 namespace kivo {
@@ -16,7 +16,7 @@ class OwnTextCopy {
  public:
   OwnTextCopy() = default;
   ~OwnTextCopy() {
-    if (copy_ != nullptr) std::free(copy_);
+    if (copy_ != nullptr) platform::HeapFree(copy_);
   }
   OwnTextCopy(const OwnTextCopy&) = delete;
   OwnTextCopy& operator=(const OwnTextCopy&) = delete;

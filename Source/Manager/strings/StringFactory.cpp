@@ -1,10 +1,10 @@
 // CStringFactory: record creation and the free list.
 #include "strings/StringFactory.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "Platform/Heap.h"
 #include "strings/CopyChars.h"
 
 namespace kivo {
@@ -40,9 +40,9 @@ CStringFactory::~CStringFactory() {
 }
 
 void CStringFactory::Free(CStringObject* record) {
-  std::free(record->buffer);
+  platform::HeapFree(record->buffer);
   record->~CStringObject();
-  std::free(record);
+  platform::HeapFree(record);
 }
 
 // The head of the free list when its buffer can hold `bytes` (growing it if
@@ -55,11 +55,11 @@ CStringObject* CStringFactory::TakeRecord(uint32_t bytes, CHostBase* owner) {
     --freeCount;
     return head;
   }
-  void* memory = std::malloc(sizeof(CStringObject));
-  void* buffer = std::malloc(bytes);
+  void* memory = platform::HeapAllocate(sizeof(CStringObject));
+  void* buffer = platform::HeapAllocate(bytes);
   if (memory == nullptr || buffer == nullptr) {
-    std::free(memory);
-    std::free(buffer);
+    platform::HeapFree(memory);
+    platform::HeapFree(buffer);
     return nullptr;
   }
   auto* record = new (memory) CStringObject;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "Platform/Heap.h"
 #include "strings/StringObject.h"
 
 namespace kivo {
@@ -12,7 +13,7 @@ class CHostBase;
 // One per host. Up to kMaxFree released records with buffers below
 // kPoolCapacityLimit bytes wait on a LIFO free list for reuse with either
 // storage width.
-class CStringFactory {
+class CStringFactory : public platform::HeapAllocated {
  public:
   static constexpr uint32_t kMaxFree = 12;
   static constexpr uint32_t kPoolCapacityLimit = 256;

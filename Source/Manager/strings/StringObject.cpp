@@ -2,8 +2,8 @@
 #include "strings/StringObject.h"
 
 #include <cassert>
-#include <cstdlib>
 
+#include "Platform/Heap.h"
 #include "host/Host.h"
 #include "kivo/Guids.h"
 #include "kivo/HResult.h"
@@ -18,7 +18,7 @@ constexpr uint16_t kSaturatedCount = 0xFFFF;
 // capacity. A failed resize keeps the old block.
 void ShrinkBuffer(CStringObject& string, uint32_t bytes) {
   if (bytes >= string.capacity) return;
-  void* shrunk = std::realloc(string.buffer, bytes);
+  void* shrunk = platform::HeapResize(string.buffer, bytes);
   if (shrunk == nullptr) return;
   string.buffer = shrunk;
   string.capacity = bytes;
@@ -57,12 +57,12 @@ void* CStringObject::GrowBuffer(uint32_t bytes, uint32_t keep) {
   assert(bytes > capacity && keep <= capacity);
   void* grown;
   if (keep == 0) {
-    grown = std::malloc(bytes);
+    grown = platform::HeapAllocate(bytes);
     if (grown == nullptr) return nullptr;
-    std::free(buffer);
+    platform::HeapFree(buffer);
   } else {
     // realloc keeps the leading bytes and, on failure, the old block.
-    grown = std::realloc(buffer, bytes);
+    grown = platform::HeapResize(buffer, bytes);
     if (grown == nullptr) return nullptr;
   }
   buffer = grown;
