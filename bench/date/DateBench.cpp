@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -69,6 +70,44 @@ void ChronoDateOnTheHeap(benchmark::State& state) {
   }
 }
 BENCHMARK(ChronoDateOnTheHeap);
+
+// A checked calendar date and time of day on the stack.
+void ChronoDateOnTheStack(benchmark::State& state) {
+  const std::vector<Day>& days = Days();
+  size_t i = 0;
+  for (auto _ : state) {
+    const Day& d = days[i++ & 4095];
+    year_month_day ymd{year{static_cast<int>(d.year)}, month{d.month}, day{d.day}};
+    if (!ymd.ok()) state.SkipWithError("invalid date");
+    hh_mm_ss<milliseconds> time{hours{12} + minutes{30} + seconds{15} + milliseconds{500}};
+    benchmark::DoNotOptimize(ymd);
+    benchmark::DoNotOptimize(time);
+  }
+}
+BENCHMARK(ChronoDateOnTheStack);
+
+// A heap object with a shared count, holding the same seven fields, checked.
+struct SevenFields {
+  uint32_t year, month, day, hour, minute, second, millisecond;
+};
+
+void MakeSharedSevenFields(benchmark::State& state) {
+  const std::vector<Day>& days = Days();
+  size_t i = 0;
+  for (auto _ : state) {
+    const Day& d = days[i++ & 4095];
+    const SevenFields fields{d.year, d.month, d.day, 12, 30, 15, 500};
+    const bool valid =
+        year_month_day{year{static_cast<int>(fields.year)}, month{fields.month}, day{fields.day}}
+            .ok() &&
+        fields.hour <= 23 && fields.minute <= 59 && fields.second <= 59 &&
+        fields.millisecond <= 999;
+    if (!valid) state.SkipWithError("invalid date");
+    auto date = std::make_shared<SevenFields>(fields);
+    benchmark::DoNotOptimize(date.get());
+  }
+}
+BENCHMARK(MakeSharedSevenFields);
 
 void GetDayOfWeek(benchmark::State& state) {
   HostHolder holder;

@@ -10,10 +10,8 @@
 #include "kivo/ComPtr.h"
 #include "kivo/Kivo.h"
 
-#ifdef KIVO_BENCH_WITH_FMT
 #include <fmt/format.h>
 #include <fmt/xchar.h>
-#endif
 
 namespace {
 
@@ -128,7 +126,6 @@ BENCHMARK(BM_HexLine_Snprintf);
 BENCHMARK(BM_Wide_Format);
 BENCHMARK(BM_Wide_Swprintf);
 
-#ifdef KIVO_BENCH_WITH_FMT
 void BM_Integer_Fmt(benchmark::State& state) {
   char buffer[64];
   for (auto _ : state) {
@@ -163,6 +160,5 @@ BENCHMARK(BM_Integer_Fmt);
 BENCHMARK(BM_ItemsIn_Fmt);
 BENCHMARK(BM_HexLine_Fmt);
 BENCHMARK(BM_Wide_Fmt);
-#endif
 
 }  // namespace
