@@ -12,6 +12,8 @@
 namespace kivo {
 namespace {
 
+constexpr uint32_t kAllUnits = IString::kToEnd;
+
 class StringCapacity : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(AcquireHost(&host), S_OK); }
@@ -85,6 +87,37 @@ TEST_F(StringCapacity, NeedsWideLooksAtTheGivenCharactersOrUpToTheNul) {
   EXPECT_TRUE(CStringObject::NeedsWide(text));
   EXPECT_FALSE(CStringObject::NeedsWide(u"\u00FF\u00FF"));
   EXPECT_FALSE(CStringObject::NeedsWide(u""));
+}
+
+TEST_F(StringCapacity, EditsGrowExactlyBelow256BytesThenByDoubling) {
+  Make("");
+  std::vector<uint32_t> largeCapacities;
+  for (uint32_t length = 1; length <= IString::kMaxLength; ++length) {
+    ASSERT_EQ(string->AppendText(u"x", 0, 1, 1), S_OK);
+    const uint32_t exact = BufferBytes(length, 1);
+    if (exact < CStringObject::kGrowthBytes) {
+      ASSERT_EQ(string->capacity, exact) << length;
+    } else if (largeCapacities.empty() || largeCapacities.back() != string->capacity) {
+      ASSERT_GE(string->capacity, exact) << length;
+      largeCapacities.push_back(string->capacity);
+    }
+  }
+  EXPECT_EQ(largeCapacities.back(), BufferBytes(IString::kMaxLength, 1)) << "capped at the limit";
+  EXPECT_LE(largeCapacities.size(), 10u) << "one growth per doubling";
+  EXPECT_EQ(string->GetLength(), IString::kMaxLength);
+  EXPECT_EQ(string->AppendText(u"x", 0, 1, 1), E_OUTOFMEMORY);
+  ASSERT_EQ(string->Compact(), S_OK);
+  EXPECT_EQ(string->capacity, BufferBytes(IString::kMaxLength, 1));
+  ASSERT_EQ(string->Remove(10, IString::kToEnd), S_OK);
+  ASSERT_EQ(string->Compact(), S_OK);
+  EXPECT_EQ(string->capacity, 12u) << "Compact shrinks to the exact size";
+}
+
+TEST_F(StringCapacity, AnAppendThatMustWidenKeepsTheTextItFound) {
+  Make(std::string(300, 'a').c_str());
+  ASSERT_EQ(string->AppendText(u"bc\u263Ad", 0, kAllUnits, 1), S_OK);
+  EXPECT_EQ(string->isWide, 1);
+  EXPECT_EQ(std::u16string(string->WideChars()), std::u16string(300, u'a') + u"bc\u263Ad");
 }
 
 TEST(ClampRange, KeepsEveryRangeInsideTheLength) {

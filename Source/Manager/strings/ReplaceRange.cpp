@@ -35,19 +35,32 @@ HRESULT ReplaceIn(CStringObject& object, uint32_t position, uint32_t count, cons
                   uint32_t number, bool wideChars) {
   assert(object.isWide == (sizeof(Storage) == 2));
   if (number > count) {
-    // Reserve is only asked when the block is too small; its limit holds either way.
     const uint32_t newLength = object.length - count + number;
-    if (newLength > IString::kMaxLength) return E_OUTOFMEMORY;
-    if (BufferBytes(newLength, sizeof(Storage)) > object.capacity &&
-        FAILED(object.Reserve(newLength, 0))) {
-      return E_OUTOFMEMORY;
-    }
+    if (newLength > IString::kMaxLength || !object.MakeRoom(newLength)) return E_OUTOFMEMORY;
   }
   if (wideChars) {
     Splice<Storage>(object, position, count, static_cast<const char16_t*>(chars), number);
   } else {
     Splice<Storage>(object, position, count, static_cast<const char*>(chars), number);
   }
+  return S_OK;
+}
+
+// 16-bit units appended to 8-bit storage, narrowed in the same pass that
+// tells whether one is above 255. They land behind the NUL, so the string
+// changes only when all of them fit 8 bits; S_FALSE otherwise.
+HRESULT AppendNarrowed(CStringObject& object, const char16_t* units, uint32_t number) {
+  const uint32_t newLength = object.length + number;
+  if (newLength > IString::kMaxLength || !object.MakeRoom(newLength)) return E_OUTOFMEMORY;
+  char* end = object.NarrowChars() + object.length;
+  char16_t seen = 0;
+  for (uint32_t i = 0; i < number; ++i) {
+    seen |= units[i];
+    end[i] = static_cast<char>(units[i]);
+  }
+  if (seen > 0xFF) return S_FALSE;
+  end[number] = '\0';
+  object.length = static_cast<uint16_t>(newLength);
   return S_OK;
 }
 
@@ -68,6 +81,10 @@ HRESULT ReplaceRange(CStringObject& object, uint32_t position, uint32_t count, c
 
   if (object.isWide) {
     return ReplaceIn<char16_t>(object, position, count, selected, number, wideChars);
+  }
+  if (wideChars && position == object.length) {
+    const HRESULT appended = AppendNarrowed(object, static_cast<const char16_t*>(selected), number);
+    if (appended != S_FALSE) return appended;
   }
   if (wideChars && CStringObject::NeedsWide(static_cast<const char16_t*>(selected), number)) {
     const uint32_t newLength = object.length - count + number;

@@ -16,7 +16,7 @@ class CHostBase;
 class CStringFactory : public platform::HeapAllocated {
  public:
   static constexpr uint32_t kMaxFree = 12;
-  static constexpr uint32_t kPoolCapacityLimit = 256;
+  static constexpr uint32_t kPoolCapacityLimit = CStringObject::kGrowthBytes;
 
   CStringFactory() = default;
   // Frees the records on the free list; live objects are not tracked.

@@ -70,6 +70,17 @@ void* CStringObject::GrowBuffer(uint32_t bytes, uint32_t keep) {
   return buffer;
 }
 
+bool CStringObject::GrowForEdit(uint32_t characters) {
+  const uint32_t width = Width();
+  uint32_t bytes = BufferBytes(characters, width);
+  if (bytes >= kGrowthBytes) {
+    const uint32_t largest = BufferBytes(IString::kMaxLength, width);
+    const uint32_t doubled = capacity < largest / 2 ? capacity * 2 : largest;
+    if (doubled > bytes) bytes = doubled;
+  }
+  return GrowBuffer(bytes, (length + 1u) * width) != nullptr;
+}
+
 HRESULT CStringObject::Reserve(uint32_t count, uint32_t wideFlag) {
   if (count > IString::kMaxLength) return E_OUTOFMEMORY;
   uint32_t characters = count > length ? count : length;

@@ -81,6 +81,14 @@ class CStringObject final : public IString {
   void* EnsureCapacity(uint32_t bytes, uint32_t keep) {
     return bytes <= capacity ? buffer : GrowBuffer(bytes, keep);
   }
+  // Room for `characters` characters of the storage width, for an edit
+  // that keeps the current ones: exact below kGrowthBytes, else at least
+  // twice the capacity (amortised growth), up to the longest string.
+  // False with the object unchanged when memory is exhausted.
+  [[nodiscard]] bool MakeRoom(uint32_t characters);
+  // Buffers of this many bytes or more are never pooled, so their capacity
+  // is free to run ahead of the length.
+  static constexpr uint32_t kGrowthBytes = 256;
   // 8-bit to 16-bit storage in place; E_OUTOFMEMORY leaves it unchanged.
   HRESULT Widen();
   // 16-bit to 8-bit storage; every character must be below 256.
@@ -111,6 +119,7 @@ class CStringObject final : public IString {
  private:
   friend class CStringFactory;
   void* GrowBuffer(uint32_t bytes, uint32_t keep);
+  bool GrowForEdit(uint32_t characters);
   CStringObject() = default;
   ~CStringObject() = default;
 };
@@ -118,6 +127,10 @@ class CStringObject final : public IString {
 // Bytes a buffer of `characters` characters plus NUL needs, rounded up to 4.
 [[nodiscard]] constexpr uint32_t BufferBytes(uint32_t characters, uint32_t width) {
   return ((characters + 1) * width + 3) & ~3u;
+}
+
+inline bool CStringObject::MakeRoom(uint32_t characters) {
+  return BufferBytes(characters, Width()) <= capacity || GrowForEdit(characters);
 }
 
 }  // namespace kivo
