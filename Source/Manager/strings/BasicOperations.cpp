@@ -1,6 +1,7 @@
 // The simple string operations: clear, clone, buffer access, characters, substrings.
 #include "host/Host.h"
 #include "host/ReferenceHolder.h"
+#include "host/RequiredPointers.h"
 #include "kivo/HResult.h"
 #include "strings/ClampRange.h"
 #include "strings/StringFactory.h"
@@ -14,6 +15,7 @@ constexpr uint32_t kNoMaximum = 0xFFFFFFFFu;
 // A new object with `count` characters from `start` of `source`, in the
 // narrowest width that holds them; stored in *out only on success.
 HRESULT CopyRange(CStringObject& source, uint32_t start, uint32_t count, IString** out) {
+  if (out == nullptr) return E_POINTER;
   CStringFactory& factory = *source.owner->stringFactory;
   auto length = static_cast<uint16_t>(count);
   CStringObject* copy =
@@ -44,12 +46,14 @@ HRESULT CStringObject::Substring(uint32_t start, uint32_t count, IString** out) 
 }
 
 HRESULT CStringObject::GetBuffer(const void** text, uint8_t* isWideOut) {
+  if (AnyNull(text, isWideOut)) return E_POINTER;
   *text = buffer;
   *isWideOut = isWide ? 0xFF : 0;
   return S_OK;
 }
 
 HRESULT CStringObject::LockBuffer(char16_t** lockedBuffer, uint32_t newLength) {
+  if (lockedBuffer == nullptr) return E_POINTER;
   if (!isWide) {
     HRESULT result = Widen();
     if (FAILED(result)) return result;

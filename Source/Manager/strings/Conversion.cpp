@@ -1,6 +1,4 @@
 // CopyToWide and CopyToNarrow: a range of the string copied out to a caller's buffer.
-#include <cassert>
-
 #include "kivo/HResult.h"
 #include "strings/ClampRange.h"
 #include "strings/CopyChars.h"
@@ -23,7 +21,7 @@ namespace {
 // clamped count in *copied when given. The destination holds count + 1 units.
 HRESULT CStringObject::CopyToWide(char16_t* destination, uint32_t start, uint32_t count,
                                   uint32_t* copied) {
-  assert(destination != nullptr);
+  if (destination == nullptr) return E_POINTER;
   const uint32_t requested = count;
   ClampRange(length, start, count);
   if (copied != nullptr) *copied = count;
@@ -42,7 +40,7 @@ HRESULT CStringObject::CopyToWide(char16_t* destination, uint32_t start, uint32_
 // counting the characters taken, the failing one included.
 HRESULT CStringObject::CopyToNarrow(char* destination, uint32_t start, uint32_t count,
                                     uint32_t* copied, const char* replacement) {
-  assert(destination != nullptr);
+  if (destination == nullptr) return E_POINTER;
   const uint32_t requested = count;
   ClampRange(length, start, count);
   bool replaced = false;

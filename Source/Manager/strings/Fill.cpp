@@ -1,5 +1,4 @@
 // Fill: the whole string set to a repeated pattern.
-#include <cassert>
 #include <string>
 
 #include "kivo/HResult.h"
@@ -32,7 +31,7 @@ void WriteRepeated(Storage* chars, uint32_t newLength, const char16_t* pattern, 
 // write its characters from: E_INVALIDARG, the string unchanged. A result
 // longer than IString::kMaxLength characters: E_OUTOFMEMORY, unchanged.
 HRESULT CStringObject::Fill(const char16_t* pattern, uint32_t repeat) {
-  assert(pattern != nullptr);
+  if (pattern == nullptr) return E_POINTER;
   const size_t patternLength = std::char_traits<char16_t>::length(pattern);
   const uint64_t newLength = repeat == kToEnd ? length : uint64_t{patternLength} * repeat;
   if (newLength > kMaxLength) return E_OUTOFMEMORY;

@@ -12,11 +12,15 @@ namespace kivo {
 // Two walks over the format: the sizing pass counts the result and finds
 // out whether an 8-bit target must widen; one reservation; the emitting
 // pass writes exactly that many characters into the buffer. A result too
-// long, or memory that cannot be had, leaves the object as it was.
+// long, or memory that cannot be had, leaves the object as it was; so does
+// a format that reads a slot of a null argument array (E_POINTER). A null
+// format is the empty one.
 HRESULT CStringObject::Format(const char16_t* format, const uintptr_t* args) {
   FormatArguments arguments(args, *this);
   const char16_t* text = format == nullptr ? u"" : arguments.Format(format);
   const FormatSize size = text == nullptr ? FormatSize{} : MeasureFormat(text, arguments, !isWide);
+  // The sizing pass reads every slot the emitting pass will.
+  if (arguments.SlotsMissing()) return E_POINTER;
   if (arguments.OutOfMemory() || size.length > kMaxLength) return E_OUTOFMEMORY;
 
   const auto newLength = static_cast<uint16_t>(size.length);

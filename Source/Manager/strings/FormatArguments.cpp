@@ -11,7 +11,7 @@ namespace kivo {
 FormatArguments::~FormatArguments() { platform::HeapFree(copy_); }
 
 TextView FormatArguments::Object(uint32_t index) {
-  auto* object = reinterpret_cast<IString*>(slots_[index]);
+  auto* object = reinterpret_cast<IString*>(Slot(index));
   if (object == nullptr) return {};
   if (object == target_) {
     if (!CopyTarget()) return {};

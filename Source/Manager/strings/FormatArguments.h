@@ -30,9 +30,7 @@ class FormatArguments {
   FormatArguments& operator=(const FormatArguments&) = delete;
 
   // c, C, d, o, u, x, X: the slot's low 32 bits.
-  [[nodiscard]] uint32_t Integer(uint32_t index) const {
-    return static_cast<uint32_t>(slots_[index]);
-  }
+  [[nodiscard]] uint32_t Integer(uint32_t index) { return static_cast<uint32_t>(Slot(index)); }
   // s: a NUL-terminated 8-bit text; null gives an empty text.
   [[nodiscard]] TextView NarrowText(uint32_t index);
   // S: a NUL-terminated 16-bit text; null gives an empty text.
@@ -48,8 +46,16 @@ class FormatArguments {
   // True when the target had to be copied aside and memory ran out; the
   // affected arguments then read as empty texts and Format must fail.
   [[nodiscard]] bool OutOfMemory() const { return outOfMemory_; }
+  // True when the format read a slot of a null array; such a slot reads as
+  // 0 and Format must fail.
+  [[nodiscard]] bool SlotsMissing() const { return slotsMissing_; }
 
  private:
+  [[nodiscard]] uintptr_t Slot(uint32_t index) {
+    if (slots_ != nullptr) return slots_[index];
+    slotsMissing_ = true;
+    return 0;
+  }
   [[nodiscard]] bool InTarget(const void* pointer) const {
     return reinterpret_cast<uintptr_t>(pointer) - targetBuffer_ < targetCapacity_;
   }
@@ -71,18 +77,18 @@ class FormatArguments {
   uint16_t copyLength_ = 0;
   bool copyWide_ = false;
   bool outOfMemory_ = false;
+  bool slotsMissing_ = false;
 };
 
 inline TextView FormatArguments::NarrowText(uint32_t index) {
-  const auto* text =
-      static_cast<const char*>(Resolve(reinterpret_cast<const void*>(slots_[index])));
+  const auto* text = static_cast<const char*>(Resolve(reinterpret_cast<const void*>(Slot(index))));
   if (text == nullptr) return {};
   return {text, std::strlen(text), false};
 }
 
 inline TextView FormatArguments::WideText(uint32_t index) {
   const auto* text =
-      static_cast<const char16_t*>(Resolve(reinterpret_cast<const void*>(slots_[index])));
+      static_cast<const char16_t*>(Resolve(reinterpret_cast<const void*>(Slot(index))));
   if (text == nullptr) return {};
   return {text, std::char_traits<char16_t>::length(text), true};
 }

@@ -1,7 +1,7 @@
 // The set searches (FindFirstOf and its siblings), FindText and Find.
-#include <cassert>
 #include <string>
 
+#include "host/RequiredPointers.h"
 #include "kivo/HResult.h"
 #include "strings/CharacterSet.h"
 #include "strings/ClampRange.h"
@@ -44,7 +44,7 @@ bool FindQualifying(const Storage* chars, uint32_t start, uint32_t count,
 // whose character is in the set (or, negated, is not).
 HRESULT SearchSet(CStringObject& object, const char16_t* set, uint32_t start, uint32_t count,
                   uint32_t* position, bool negated, Direction direction) {
-  assert(set != nullptr && position != nullptr);
+  if (AnyNull(set, position)) return E_POINTER;
   *position = kNotFound;
   ClampRange(object.length, start, count);
   if (count == 0) return S_FALSE;
@@ -105,7 +105,7 @@ HRESULT CStringObject::FindLastNotOf(const char16_t* set, uint32_t start, uint32
 // above 255 is never in 8-bit storage.
 HRESULT CStringObject::FindText(const void* pattern, uint32_t start, uint32_t count,
                                 uint32_t isWideText, uint32_t* position) {
-  assert(pattern != nullptr && position != nullptr);
+  if (AnyNull(pattern, position)) return E_POINTER;
   *position = kNotFound;
   ClampRange(length, start, count);
   if (count == 0) return S_FALSE;
@@ -123,7 +123,7 @@ HRESULT CStringObject::FindText(const void* pattern, uint32_t start, uint32_t co
 // The pattern object's text up to its first 0 character; its length is not
 // consulted.
 HRESULT CStringObject::Find(IString* pattern, uint32_t start, uint32_t count, uint32_t* position) {
-  assert(pattern != nullptr);
+  if (AnyNull(pattern, position)) return E_POINTER;
   const TextView text = TextOf(*this, pattern);
   return FindText(text.chars, start, count, text.wide, position);
 }

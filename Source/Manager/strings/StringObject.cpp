@@ -5,6 +5,7 @@
 
 #include "Platform/Heap.h"
 #include "host/Host.h"
+#include "host/RequiredPointers.h"
 #include "kivo/Guids.h"
 #include "kivo/HResult.h"
 #include "strings/StringFactory.h"
@@ -27,7 +28,7 @@ void ShrinkBuffer(CStringObject& string, uint32_t bytes) {
 }  // namespace
 
 HRESULT CStringObject::QueryInterface(const GUID& iid, void** out) {
-  if (out == nullptr) return E_POINTER;
+  if (out == nullptr || IsNullReference(iid)) return E_POINTER;
   if (iid == IID_IUnknown || iid == IID_IString) {
     *out = static_cast<IString*>(this);
     AddRef();
