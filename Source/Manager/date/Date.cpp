@@ -7,6 +7,7 @@
 #include "Platform/Heap.h"
 #include "date/Calendar.h"
 #include "host/ReferenceHolder.h"
+#include "host/RequiredPointers.h"
 #include "kivo/Guids.h"
 #include "kivo/HResult.h"
 
@@ -41,7 +42,7 @@ CDate* CDate::New(IHost* host, const DateFields& fields) {
 }
 
 HRESULT CDate::QueryInterface(const GUID& iid, void** out) {
-  if (out == nullptr) return E_POINTER;
+  if (out == nullptr || IsNullReference(iid)) return E_POINTER;
   if (!(iid == IID_IUnknown) && !(iid == IID_IDate)) return E_NOINTERFACE;
   *out = static_cast<IDate*>(this);
   AddRef();

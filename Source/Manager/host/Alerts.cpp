@@ -15,7 +15,9 @@ constexpr uint32_t kAlertStyle = 0x50030;
 
 }  // namespace
 
+// Without a text there is nothing to show, and no break.
 void CHost::Alert(const void* text, int8_t isWide, int8_t breakAfter) {
+  if (text == nullptr) return;
   std::u16string converted;
   const char16_t* wide = static_cast<const char16_t*>(text);
   if (isWide == 0) {

@@ -1,6 +1,4 @@
 // Class declarations and the missing-class report.
-#include <cassert>
-
 #include "host/Host.h"
 #include "host/ReferenceHolder.h"
 #include "kivo/HResult.h"
@@ -8,11 +6,12 @@
 
 namespace kivo {
 
-// Never fails: a name that cannot become a string is kept as null, and a
-// declaration that cannot be stored is dropped.
+// A name that cannot become a string is kept as null, and a declaration
+// that cannot be stored is dropped, both without an error; only a missing
+// class id is refused.
 HRESULT CHostBase::DeclareClass(uint32_t data1, const char16_t* name, const GUID* clsid,
                                 uint32_t data2) {
-  assert(clsid != nullptr);
+  if (clsid == nullptr) return E_POINTER;
   IString* className = nullptr;
   (void)CreateWideString(name, &className);
   if (FAILED(declaredClasses.Append(ClassDeclaration{data1, className, *clsid, data2}))) {

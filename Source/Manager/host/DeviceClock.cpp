@@ -9,6 +9,7 @@ namespace kivo {
 // Sets the clock twice, as the device's clock needs; S_OK only when both
 // calls took. A date that cannot report its fields leaves the clock alone.
 HRESULT CHost::SetDeviceTime(IDate* date) {
+  if (date == nullptr) return E_POINTER;
   uint32_t year = 0, month = 0, day = 0;
   HRESULT result = date->GetDate(&year, &month, &day);
   if (FAILED(result)) return result;

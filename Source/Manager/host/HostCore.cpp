@@ -6,6 +6,7 @@
 #include "host/Host.h"
 #include "host/HostPublication.h"
 #include "host/ReferenceHolder.h"
+#include "host/RequiredPointers.h"
 #include "kivo/Guids.h"
 #include "kivo/HResult.h"
 #include "strings/StringFactory.h"
@@ -28,7 +29,7 @@ CHostBase::CHostBase() : stringFactory(new (std::nothrow) CStringFactory) {}
 CHostBase::~CHostBase() { delete stringFactory; }
 
 HRESULT CHostBase::QueryInterface(const GUID& iid, void** out) {
-  if (out == nullptr) return E_POINTER;
+  if (out == nullptr || IsNullReference(iid)) return E_POINTER;
   if (iid == IID_IUnknown || iid == IID_IHost) {
     *out = static_cast<IHost*>(this);
     AddRef();

@@ -13,16 +13,19 @@ platform::MemoryFigures ReadFigures() {
 }  // namespace
 
 HRESULT CHost::Reserved33(uint32_t, uint32_t* out) {
+  if (out == nullptr) return E_POINTER;
   *out = 0;
   return S_OK;
 }
 
 HRESULT CHost::GetTotalMemory(uint32_t* bytes) {
+  if (bytes == nullptr) return E_POINTER;
   *bytes = ReadFigures().totalPhysical;
   return S_OK;
 }
 
 HRESULT CHost::GetFreeMemory(uint32_t* bytes) {
+  if (bytes == nullptr) return E_POINTER;
   *bytes = ReadFigures().availablePhysical;
   return S_OK;
 }

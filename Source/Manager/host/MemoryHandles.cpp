@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "host/Host.h"
+#include "host/RequiredPointers.h"
 #include "kivo/HResult.h"
 
 namespace kivo {
@@ -14,11 +15,14 @@ HRESULT CHost::HandleRealloc(void** handle, uint32_t size) { return Realloc(hand
 
 // The areas must not overlap.
 HRESULT CHost::HandleWrite(void* destination, uint32_t offset, const void* source, uint32_t count) {
+  if (AnyNull(destination, source)) return E_POINTER;
   std::memcpy(static_cast<uint8_t*>(destination) + offset, source, count);
   return S_OK;
 }
 
+// A null handle is a handle like any other here: it is handed back.
 HRESULT CHost::HandleLock(void* handle, void** pointer) {
+  if (pointer == nullptr) return E_POINTER;
   *pointer = handle;
   return S_OK;
 }
