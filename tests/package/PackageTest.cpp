@@ -94,6 +94,26 @@ TEST_F(Package, AnOutsideCMakeProjectFindsAndUsesIt) {
   ExpectConsumerRuns(build / "consumer", build / "ConsumerModule.dll");
 }
 
+TEST_F(Package, FindPackageAcceptsItsComponentsAndNamesAnUnknownOne) {
+  struct Case {
+    std::string components;
+    bool found;
+  };
+  int run = 0;
+  for (const Case& c :
+       {Case{"Kivo;Headers;kivo", true}, Case{"Headers", true}, Case{"Headers;Nonsense", false}}) {
+    const ShellRun configure =
+        Shell(std::string(KIVO_CMAKE) + " -S " KIVO_COMPONENTS_SOURCE " -B " +
+              Quote(temp_ / ("components-" + std::to_string(++run))) + " -DCMAKE_PREFIX_PATH=" +
+              Quote(prefix_) + " '-DKIVO_COMPONENTS=" + c.components + "'");
+    EXPECT_EQ(configure.status == 0, c.found) << c.components << "\n" << configure.output;
+    if (!c.found) {
+      EXPECT_NE(configure.output.find("Kivo has no component Nonsense"), std::string::npos)
+          << configure.output;
+    }
+  }
+}
+
 TEST_F(Package, AnOutsideProjectBuildsWithPkgConfig) {
   const std::string pkgConfig =
       "PKG_CONFIG_PATH=" + Quote(prefix_ / KIVO_LIBDIR / "pkgconfig") + " pkg-config ";
