@@ -108,11 +108,19 @@ template <class Char>
   return {text.begin(), text.end()};
 }
 
+namespace guid_text {
+
+// Never defined and not constexpr: reaching it stops the compilation, and
+// the compiler's message names it.
+void MalformedGuidLiteral();
+
+}  // namespace guid_text
+
 // A GUID constant from its text: kivo::Guid("{C14103B2-47CD-4EBD-8D79-E0B3F95C528B}").
 // A malformed text does not compile.
 consteval GUID Guid(std::string_view text) {
   const std::optional<GUID> guid = ParseGuid(text);
-  if (!guid) throw "malformed GUID literal";
+  if (!guid) guid_text::MalformedGuidLiteral();
   return *guid;
 }
 
