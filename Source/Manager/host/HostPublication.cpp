@@ -24,7 +24,7 @@ uint32_t gPublisher = 0;
 constexpr uint32_t kFatalAlertFlags = 0x50000;  // set-foreground, topmost
 
 void FormatBlockName(uint32_t processId) {
-  char digits[8];
+  char digits[8] = {};
   char* end = std::to_chars(digits, digits + sizeof digits, processId, 16).ptr;
   char16_t* out = gBlockName;
   *out++ = u'/';
