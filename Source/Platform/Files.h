@@ -17,6 +17,7 @@ class Files {
     int handle = -1;             // -1 when not open
     const void* view = nullptr;  // null when not mapped
     uint64_t size = 0;
+    int64_t modified = 0;  // last modification, nanoseconds since 1970
   };
 
   // One entry of a listing. Names are at most 255 UTF-8 bytes, so they fit.
@@ -29,7 +30,7 @@ class Files {
   };
 
   // CreateFileForMappingW + GetFileSize: opens an existing regular file for
-  // reading and records its size. False, with nothing open, for a missing
+  // reading and records its size and modification time. False, with nothing open, for a missing
   // file, a directory, a device or a pipe (never blocks on one).
   virtual bool Open(const char16_t* path, MappedFile* file) = 0;
   // CreateFileMappingW + MapViewOfFile: a read-only view of the whole open

@@ -1,4 +1,4 @@
-// Process: identifiers of the current process and thread, thread exit, last error.
+// Process: our identifiers, whether another process lives, thread exit, last error.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,8 @@ class Process {
  public:
   virtual uint32_t ProcessId() = 0;
   virtual uint32_t ThreadId() = 0;
+  // Whether a process with this identifier exists (ours included).
+  virtual bool IsRunning(uint32_t processId) = 0;
   // Ends the calling thread with `code`. A test's replacement may return;
   // callers then treat the condition as a failure.
   virtual void ExitThread(uint32_t code) = 0;

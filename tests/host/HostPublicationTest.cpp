@@ -56,6 +56,7 @@ class ReturningExit final : public platform::Process {
  public:
   uint32_t ProcessId() override { return 0x1a2b; }
   uint32_t ThreadId() override { return 1; }
+  bool IsRunning(uint32_t) override { return true; }
   void ExitThread(uint32_t code) override {
     ++exits;
     exitCode = code;

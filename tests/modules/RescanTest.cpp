@@ -85,6 +85,27 @@ TEST_F(Rescan, RebuildsInOneTransactionOrWithoutOneWhenItCannotBeHad) {
   EXPECT_TRUE(ModuleEntryExists(kPairModule));
 }
 
+// The entries of one scan are gathered before any is written; the version
+// rule still holds between them, whichever module comes first.
+TEST_F(Rescan, WithinOneScanTheHigherVersionWinsInEitherOrder) {
+  for (bool pairFirst : {true, false}) {
+    SCOPED_TRACE(pairFirst ? "pair first" : "older first");
+    const fs::path pair = (pairFirst ? rootTree : topTree) / "pair.dll";
+    const fs::path older = (pairFirst ? topTree : rootTree) / "older.dll";
+    CopyDll(KIVO_TEST_MODULE_PAIR, pair);
+    CopyDll(KIVO_TEST_MODULE_OLDER, older);
+    SetRootDirectory(U16(rootTree.path()));
+    SetTopDirectory(U16(topTree.path()));
+    EXPECT_EQ(RunRescan(), S_OK);
+    EXPECT_EQ(EntryText(kModulesKey, kPairModule), pair.string());
+    EXPECT_EQ(EntryVersion(kModulesKey, kPairModule), kPairModuleVersion);
+    EXPECT_TRUE(ClassEntryExists(kEpsilonClass));
+    EXPECT_TRUE(ClassEntryExists(kAlphaClass));
+    fs::remove(pair);
+    fs::remove(older);
+  }
+}
+
 TEST_F(Rescan, WithNoDirectoriesTheSubtreesAreStillEmptied) {
   EXPECT_EQ(RunRescan(), S_OK);
   EXPECT_FALSE(ModuleEntryExists(kStaleModule));

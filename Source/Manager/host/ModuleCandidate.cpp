@@ -31,10 +31,11 @@ bool HasModuleFileName(const char16_t* name) {
   return true;
 }
 
-bool MentionsModuleEntry(const char16_t* path) {
+bool MentionsModuleEntry(const char16_t* path, ModuleStamp* stamp) {
   platform::Files& files = platform::Seam<platform::Files>::Get();
   platform::Files::MappedFile file;
   if (!files.Open(path, &file)) return false;
+  if (stamp != nullptr) *stamp = {file.size, file.modified};
   bool found = false;
   if (file.size >= kPatternSize && files.Map(&file)) {
     found = memmem(file.view, static_cast<size_t>(file.size), kEntryExportName, kPatternSize) !=

@@ -2,6 +2,8 @@
 #include "host/Host.h"
 #include "host/ScanDirectory.h"
 #include "kivo/HResult.h"
+#include "registry/CollectedEntries.h"
+#include "registry/FaultedModules.h"
 #include "registry/KeyDeletion.h"
 #include "registry/KeyPaths.h"
 #include "registry/RegistryLayout.h"
@@ -28,40 +30,53 @@ platform::Registry& Registry() { return platform::Seam<platform::Registry>::Get(
 
 void FlushRegistry() { Registry().FlushKey(HKEY_LOCAL_MACHINE); }
 
-// Empties the registration subtrees and registers what the two directory
-// trees named in the registry hold.
-void RebuildRegistrations(CHost& host) {
-  RegistryText rootDirectory;
-  RegistryText topDirectory;
-  {
-    ScopedKey runtime(OpenKeyPath(HKEY_LOCAL_MACHINE, {kZentrovaKey}, KEY_ALL_ACCESS));
-    if (runtime) {
-      ClearSubtree(kModulesKey);
-      ClearSubtree(kClassesKey);
-      // Directory values are read whatever their type; a missing one stays
-      // empty. ROOTDIR is a value of the key already open.
-      (void)ReadStringValue(HKEY_LOCAL_MACHINE, {kAttachmentsKey, kTopDirValue}, &topDirectory);
-      (void)ReadKeyStringValue(runtime.get(), kRootDirValue, &rootDirectory);
-    }
-  }
-  ScanTree(host, rootDirectory);
-  ScanTree(host, topDirectory);
+// The two directory trees named in the registry; false, with nothing to
+// scan, when the runtime's key cannot be opened.
+bool ReadDirectories(RegistryText* rootDirectory, RegistryText* topDirectory) {
+  ScopedKey runtime(OpenKeyPath(HKEY_LOCAL_MACHINE, {kZentrovaKey}, KEY_ALL_ACCESS));
+  if (!runtime) return false;
+  // Directory values are read whatever their type; a missing one stays
+  // empty. ROOTDIR is a value of the key already open.
+  (void)ReadStringValue(HKEY_LOCAL_MACHINE, {kAttachmentsKey, kTopDirValue}, topDirectory);
+  (void)ReadKeyStringValue(runtime.get(), kRootDirValue, rootDirectory);
+  return true;
+}
+
+// Replaces the registration subtrees with what the scan collected.
+void WriteRegistrations(const CollectedEntries& collected) {
+  ClearSubtree(kModulesKey);
+  ClearSubtree(kClassesKey);
+  collected.WriteAll();
+  ForgetOutdatedFaults();
 }
 
 }  // namespace
 
-// Rebuilds the registrations from disk. One registry transaction holds the
-// whole rebuild: a commit per value would cost far more than the scan, and
-// other processes see the old registrations until the new ones are complete.
-// When the transaction cannot be had, the rebuild runs without it. Loaded
-// modules and the class cache stay as they are.
+// Rebuilds the registrations from disk. The modules' registration passes
+// run first, with their entries collected in memory: no module code runs
+// while the registry's write lock is held, so a module that hangs holds up
+// no other process. One transaction then replaces the subtrees with what
+// was collected: a commit per value would cost far more than the scan, and
+// other processes see the old registrations or the new, never a mix. When
+// the transaction cannot be had, the writes go without it. Loaded modules
+// and the class cache stay as they are.
 HRESULT CHost::Rescan() {
   rescanned = 1;
-  platform::RegistryStatus status = Registry().Atomically([this] {
-    RebuildRegistrations(*this);
-    return platform::kRegSuccess;
-  });
-  if (status != platform::kRegSuccess) RebuildRegistrations(*this);
+  RegistryText rootDirectory;
+  RegistryText topDirectory;
+  if (ReadDirectories(&rootDirectory, &topDirectory)) {
+    CollectedEntries collected;
+    {
+      ScopedCollection collecting(collected);
+      ScanTree(*this, rootDirectory);
+      ScanTree(*this, topDirectory);
+    }
+    platform::RegistryStatus status = Registry().Atomically([&collected] {
+      WriteRegistrations(collected);
+      return platform::kRegSuccess;
+    });
+    if (status != platform::kRegSuccess) WriteRegistrations(collected);
+  }
   FlushRegistry();
   return S_OK;
 }

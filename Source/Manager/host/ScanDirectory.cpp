@@ -16,13 +16,19 @@ bool IsDotOrDotDot(const char16_t* name) {
 }
 
 // Loads the library just long enough for its registration pass. Whatever
-// fails here is skipped without a word: the walk goes on.
-void RegisterFoundLibrary(CHost& host, const char16_t* path) {
+// fails here is skipped without a word: the walk goes on. The mark spans
+// every moment the module's code may run (its constructors and destructors
+// too), so a module that takes the process down is skipped from then on.
+void RegisterFoundLibrary(CHost& host, const char16_t* path, const ModuleStamp& stamp) {
+  if (ModuleDiedRunning(path, stamp)) return;
+  MarkModuleRunning(path, stamp);
   platform::DynamicLibrary& libraries = platform::Seam<platform::DynamicLibrary>::Get();
   void* library = libraries.Load(path);
-  if (library == nullptr) return;
-  (void)host.RegisterLibrary(library, kRegisterMode);
-  libraries.Free(library);
+  if (library != nullptr) {
+    (void)host.RegisterLibrary(library, kRegisterMode);
+    libraries.Free(library);
+  }
+  ClearModuleRunning(path);
 }
 
 }  // namespace
@@ -40,8 +46,8 @@ void ScanDirectory(CHost& host, ScanPath& directory) {
     if (directory.AppendSeparator() && directory.Append(entry.name)) {
       if (entry.isDirectory) {
         ScanDirectory(host, directory);
-      } else if (MentionsModuleEntry(directory.Text())) {
-        RegisterFoundLibrary(host, directory.Text());
+      } else if (ModuleStamp stamp; MentionsModuleEntry(directory.Text(), &stamp)) {
+        RegisterFoundLibrary(host, directory.Text(), stamp);
       }
     }
     directory.Truncate(directoryLength);

@@ -3,6 +3,7 @@
 
 #include "Platform/Registry.h"
 #include "kivo/HResult.h"
+#include "registry/CollectedEntries.h"
 #include "registry/GuidText.h"
 #include "registry/KeyDeletion.h"
 #include "registry/RegistryLayout.h"
@@ -33,6 +34,10 @@ HRESULT WriteEntryValues(const char16_t* collection, const GuidText& text,
 }  // namespace
 
 bool AcceptEntryVersion(const char16_t* collection, const GUID& id, uint32_t version) {
+  if (const CollectedEntries* collected = ActiveCollection()) {
+    const uint32_t* stored = collected->Version(collection, id);
+    return stored == nullptr || version >= *stored;
+  }
   uint32_t stored = 0;
   return !ReadStoredVersion(collection, GuidToText(id), &stored) || version >= stored;
 }
@@ -43,6 +48,10 @@ bool AcceptEntryVersion(const char16_t* collection, const GUID& id, uint32_t ver
 // cannot commit, nothing is stored.
 HRESULT WriteEntry(const char16_t* collection, const GUID& id, const char16_t* defaultValue,
                    uint32_t version, const char16_t* name) {
+  if (CollectedEntries* collected = ActiveCollection()) {
+    collected->Record(collection, id, defaultValue, version, name);
+    return S_OK;
+  }
   GuidText text = GuidToText(id);
   HRESULT result = KIVO_E_CANNOT_REGISTER;
   bool ran = false;
@@ -57,6 +66,12 @@ HRESULT WriteEntry(const char16_t* collection, const GUID& id, const char16_t* d
 }
 
 HRESULT RemoveEntry(const char16_t* collection, const GUID& id, uint32_t version) {
+  if (CollectedEntries* collected = ActiveCollection()) {
+    const uint32_t* stored = collected->Version(collection, id);
+    if (stored == nullptr) return KIVO_E_NOTHING_TO_REMOVE;
+    if (*stored == version) collected->Remove(collection, id);
+    return S_OK;
+  }
   GuidText text = GuidToText(id);
   uint32_t stored = 0;
   if (!ReadStoredVersion(collection, text, &stored)) return KIVO_E_NOTHING_TO_REMOVE;

@@ -9,7 +9,8 @@ namespace kivo {
 
 // An entry is the key `collection` (kClassesKey or kModulesKey) + "\" + the
 // identifier's text below HKEY_LOCAL_MACHINE, holding the default value,
-// "version" (REG_DWORD) and "name".
+// "version" (REG_DWORD) and "name". While a scan collects its entries
+// (registry/CollectedEntries.h), the three work on the collection.
 
 // True when there is no readable "version", or `version` is at least the
 // stored one (unsigned).

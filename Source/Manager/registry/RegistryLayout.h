@@ -11,6 +11,9 @@ inline constexpr char16_t kZentrovaKey[] = u"Software\\Zentrova";
 inline constexpr char16_t kClassesKey[] = u"Software\\Zentrova\\Classes";
 inline constexpr char16_t kModulesKey[] = u"Software\\Zentrova\\Modules";
 inline constexpr char16_t kAttachmentsKey[] = u"VUviv\\Attachments";
+// One value per module file whose code the scan is running, or was running
+// when its process died (registry/FaultedModules.h).
+inline constexpr char16_t kFaultedModulesKey[] = u"Software\\Zentrova\\FaultedModules";
 
 // Value names. The empty name is a key's default value.
 inline constexpr char16_t kDefaultValue[] = u"";

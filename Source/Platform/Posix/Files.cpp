@@ -38,6 +38,7 @@ class PosixFiles final : public Files {
     }
     file->handle = handle;
     file->size = static_cast<uint64_t>(status.st_size);
+    file->modified = int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec;
     return true;
   }
 
