@@ -163,23 +163,24 @@ TEST_F(HostLifetime, SimultaneousFirstCallsShareOneHost) {
   EXPECT_FALSE(ReadPublishedHost(&published));
 }
 
-TEST_F(HostLifetime, AcquireAndReleaseRacingOnSeveralThreadsStaySound) {
+// Six threads, each 300 rounds of GetHost followed by `round`, which ends
+// with the host released and returns how many of its checks failed; the
+// last release leaves no published host.
+template <typename Round>
+void RaceOnSeveralThreads(Round round) {
   constexpr int kThreads = 6;
   constexpr int kRounds = 300;
   std::vector<std::thread> threads;
   std::atomic<int> failures{0};
   for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([&] {
-      for (int round = 0; round < kRounds; ++round) {
+      for (int n = 0; n < kRounds; ++n) {
         IHost* host = nullptr;
         if (GetHost(&host) != S_OK) {
           ++failures;
           continue;
         }
-        uint32_t major = 0;
-        host->GetVersion(&major, nullptr, nullptr, nullptr);
-        if (major != 5) ++failures;
-        host->Release();
+        failures += round(host);
       }
     });
   }
@@ -187,6 +188,36 @@ TEST_F(HostLifetime, AcquireAndReleaseRacingOnSeveralThreadsStaySound) {
   EXPECT_EQ(failures.load(), 0);
   void* published = nullptr;
   EXPECT_FALSE(ReadPublishedHost(&published));
+}
+
+TEST_F(HostLifetime, AcquireAndReleaseRacingOnSeveralThreadsStaySound) {
+  RaceOnSeveralThreads([](IHost* host) {
+    uint32_t major = 0;
+    host->GetVersion(&major, nullptr, nullptr, nullptr);
+    host->Release();
+    return major == 5 ? 0 : 1;
+  });
+}
+
+// Each date holds the host: the last of them, not the host's own holder,
+// often makes the final release, racing other threads' GetHost.
+TEST_F(HostLifetime, DatesReleasedLastOnSeveralThreadsEndTheHostSoundly) {
+  RaceOnSeveralThreads([](IHost* host) {
+    int failures = 0;
+    IDate* dates[3] = {};
+    for (IDate*& date : dates) {
+      if (host->CreateDate(2004, 2, 29, 12, 0, 0, 0, &date) != S_OK) ++failures;
+    }
+    host->Release();
+    for (IDate* date : dates) {
+      if (date == nullptr) continue;
+      uint32_t day = 0;
+      date->GetDate(nullptr, nullptr, &day);
+      if (day != 29) ++failures;
+      date->Release();
+    }
+    return failures;
+  });
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "Platform/Clock.h"
-#include "Platform/Heap.h"
 #include "date/Calendar.h"
+#include "date/DateRecords.h"
 #include "host/ReferenceHolder.h"
 #include "host/RequiredPointers.h"
 #include "kivo/Guids.h"
@@ -36,7 +36,7 @@ CDate::CDate(IHost* owner, const DateFields& fields)
 }
 
 CDate* CDate::New(IHost* host, const DateFields& fields) {
-  void* memory = platform::HeapAllocate(sizeof(CDate));
+  void* memory = TakeDateRecord();
   if (memory == nullptr) return nullptr;
   return new (memory) CDate(host, fields);
 }
@@ -55,7 +55,7 @@ uint32_t CDate::Release() {
   if (--refCount != 0) return refCount;
   IHost* owner = host;
   this->~CDate();
-  platform::HeapFree(this);
+  KeepDateRecord(this);
   owner->Release();
   return 0;
 }

@@ -24,7 +24,7 @@ inline constexpr uint32_t kLastDateYear = 0xFFFF;
 
 class CDate final : public IDate {
  public:
-  // A new date on the C heap with one reference, holding one on `host`;
+  // A new date from the heap service with one reference, holding one on `host`;
   // null when no memory is left. The fields must be valid.
   static CDate* New(IHost* host, const DateFields& fields);
 

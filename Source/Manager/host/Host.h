@@ -148,6 +148,8 @@ class CHost final : public CHostBase {
 
  private:
   ~CHost();
+  // The release that may be the last, under the acquisition lock.
+  uint32_t ReleaseLocked();
   void DestroyHost();
 };
 

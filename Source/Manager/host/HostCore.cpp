@@ -89,10 +89,21 @@ CHost::CHost() { PublishHost(static_cast<IHost*>(this)); }
 CHost::~CHost() = default;
 
 // The count reaches 0 only under the acquisition lock, so no GetHost can
-// pick up a host that is being destroyed.
+// pick up a host that is being destroyed. A release that leaves other
+// references needs no lock: it cannot be the last one.
 uint32_t CHost::Release() {
+  uint32_t count = refCount.load(std::memory_order_relaxed);
+  while (count > 1) {
+    if (refCount.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel)) {
+      return count - 1;
+    }
+  }
+  return ReleaseLocked();
+}
+
+uint32_t CHost::ReleaseLocked() {
   std::lock_guard<std::recursive_mutex> lock(HostLifetimeMutex());
-  uint32_t count = --refCount;
+  const uint32_t count = --refCount;
   if (count == 0) DestroyHost();
   return count;
 }
