@@ -52,6 +52,15 @@ TEST_F(FillTest, LongestStringIsAllowed) {
   EXPECT_EQ(string->GetChar(IString::kMaxLength - 1), uint32_t{u'd'});
 }
 
+// A string is created up to 65,535 characters, longer than any edit makes
+// one. Filling it takes the new length first and widens only that, so a
+// short fill that needs 16-bit storage succeeds.
+TEST_F(FillTest, LongerThanTheLongestEditThenWidened) {
+  IString* string = Make(std::u16string(0xFFFF, u'a'), Storage::kNarrow);
+  EXPECT_EQ(string->Fill(u"\u263A", 3), S_OK);
+  ExpectContentsAndWidth(string, Storage::kWide, u"\u263A\u263A\u263A");
+}
+
 // The pattern is the string's own 16-bit buffer: it is read as it was.
 TEST_F(FillTest, PatternInsideTheStringItself) {
   IString* string = Make(u"ab\u263A", Storage::kWide);

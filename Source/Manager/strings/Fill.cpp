@@ -1,4 +1,5 @@
 // Fill: the whole string set to a repeated pattern.
+#include <cassert>
 #include <string>
 
 #include "kivo/HResult.h"
@@ -45,10 +46,15 @@ HRESULT CStringObject::Fill(const char16_t* pattern, uint32_t repeat) {
   if (const HRESULT reserved = Reserve(static_cast<uint32_t>(newLength), high); FAILED(reserved)) {
     return reserved;
   }
-  if (!isWide && high) {
-    if (const HRESULT widened = Widen(); FAILED(widened)) return widened;
-  }
+  // The new length comes first, so that widening converts only what the
+  // fill keeps: a string longer than a widened one may be is still
+  // filled. The reservation holds the result 16 bits wide, so Widen does
+  // not allocate.
   length = static_cast<uint16_t>(newLength);
+  if (!isWide && high) {
+    [[maybe_unused]] const HRESULT widened = Widen();
+    assert(SUCCEEDED(widened));
+  }
   const auto* characters = static_cast<const char16_t*>(source);
   if (isWide) {
     WriteRepeated(WideChars(), length, characters, p);
