@@ -140,6 +140,11 @@ const TextEditRow kTextEdits[] = {
     {TextOp::kAppend, u"", 0, 0, u"uvwxy", false, 2, 0xFFFF, S_OK, u"wxy"},
     {TextOp::kAppend, u"", 0, 0, u"uvwxy", true, 2, 0x7FFFFFFF, S_OK, u"wxy"},
     {TextOp::kAppend, u"", 0, 0, u"uvwxy", false, 1, 0xFFFFFFFE, S_OK, u"vwxy"},
+    // start + count passes 32 bits: the text's end still cuts it.
+    {TextOp::kAppend, u"", 0, 0, u"abcdef", false, 2, 0xFFFFFFFE, S_OK, u"cdef"},
+    {TextOp::kAppend, u"", 0, 0, u"abcdef", true, 2, 0xFFFFFFFE, S_OK, u"cdef"},
+    {TextOp::kInsert, u"xy", 1, 0, u"abcdef", false, 2, 0xFFFFFFFE, S_OK, u"xcdefy"},
+    {TextOp::kReplace, u"xy", 0, 1, u"abcdef", true, 5, 0xFFFFFFFC, S_OK, u"fy"},
     {TextOp::kAppend, u"ab", 0, 0, std::nullopt, false, 0, kAll, S_OK, u"ab"},
     {TextOp::kAssign, u"ab", 0, 0, std::nullopt, true, 0, kAll, S_OK, u""},
     {TextOp::kAssign, u"ab", 0, 0, u"\u0100", true, 0, kAll, S_OK, u"\u0100"},

@@ -52,6 +52,16 @@ HRESULT Edit(CStringObject& object, uint32_t position, uint32_t count, const Tex
   return ReplaceRange(object, position, count, source.chars, sourceStart, sourceCount, source.wide);
 }
 
+// The entry with a text source. The text was measured over start + count
+// characters summed without wrapping, so its range is cut the same way: a
+// count that runs past the text's end is cut there however large it is.
+HRESULT EditText(CStringObject& object, uint32_t position, uint32_t count, const void* text,
+                 uint32_t start, uint32_t textCount, uint32_t isWideText) {
+  const TextView source = TextSource(text, start, textCount, isWideText != 0);
+  if (uint64_t{start} + textCount > source.length) textCount = IString::kToEnd;
+  return Edit(object, position, count, source, start, textCount);
+}
+
 }  // namespace
 
 HRESULT CStringObject::Assign(IString* source, uint32_t start, uint32_t count) {
@@ -81,28 +91,27 @@ HRESULT CStringObject::Replace(uint32_t position, uint32_t count, IString* sourc
 
 HRESULT CStringObject::AssignText(const void* text, uint32_t start, uint32_t count,
                                   uint32_t isWideText) {
-  return Edit(*this, 0, length, TextSource(text, start, count, isWideText != 0), start, count);
+  return EditText(*this, 0, length, text, start, count, isWideText);
 }
 
 HRESULT CStringObject::PrependText(const void* text, uint32_t start, uint32_t count,
                                    uint32_t isWideText) {
-  return Edit(*this, 0, 0, TextSource(text, start, count, isWideText != 0), start, count);
+  return EditText(*this, 0, 0, text, start, count, isWideText);
 }
 
 HRESULT CStringObject::AppendText(const void* text, uint32_t start, uint32_t count,
                                   uint32_t isWideText) {
-  return Edit(*this, length, 0, TextSource(text, start, count, isWideText != 0), start, count);
+  return EditText(*this, length, 0, text, start, count, isWideText);
 }
 
 HRESULT CStringObject::InsertText(uint32_t position, const void* text, uint32_t start,
                                   uint32_t count, uint32_t isWideText) {
-  return Edit(*this, position, 0, TextSource(text, start, count, isWideText != 0), start, count);
+  return EditText(*this, position, 0, text, start, count, isWideText);
 }
 
 HRESULT CStringObject::ReplaceText(uint32_t position, uint32_t count, const void* text,
                                    uint32_t start, uint32_t textCount, uint32_t isWideText) {
-  return Edit(*this, position, count, TextSource(text, start, textCount, isWideText != 0), start,
-              textCount);
+  return EditText(*this, position, count, text, start, textCount, isWideText);
 }
 
 }  // namespace kivo
