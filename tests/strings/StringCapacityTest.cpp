@@ -80,6 +80,30 @@ TEST_F(StringCapacity, WidenAndNarrowKeepTheObjectAndItsCharacters) {
   EXPECT_EQ(string->capacity, 4u);
 }
 
+// Format reserves as Reserve counts, for the larger of the new and the old
+// length: widening 126 characters makes room for 127 16-bit ones, a buffer
+// of 256 bytes, which is freed rather than pooled at release. The old
+// length may be the 65,535 characters a string is created with.
+TEST_F(StringCapacity, WideningFormatReservesForTheOldLengthToo) {
+  struct Case {
+    size_t oldLength;
+    uint32_t capacity;
+  };
+  for (const Case& c : {Case{126, 256}, Case{0xFFFF, 0x20000}}) {
+    SCOPED_TRACE(c.oldLength);
+    Make(std::string(c.oldLength, 'a').c_str());
+    const uintptr_t args[] = {0x263A};
+    ASSERT_EQ(string->Format(u"%C", args), S_OK);
+    EXPECT_EQ(string->isWide, 1);
+    EXPECT_EQ(std::u16string(string->WideChars()), u"\u263A");
+    EXPECT_EQ(string->capacity, c.capacity);
+    const uint32_t pooled = host->stringFactory->freeCount;
+    string->Release();
+    string = nullptr;
+    EXPECT_EQ(host->stringFactory->freeCount, pooled);
+  }
+}
+
 TEST_F(StringCapacity, NeedsWideLooksAtTheGivenCharactersOrUpToTheNul) {
   const char16_t text[] = u"ab\u0100";
   EXPECT_FALSE(CStringObject::NeedsWide(text, 2));

@@ -28,10 +28,12 @@ HRESULT CStringObject::Format(const char16_t* format, const uintptr_t* args) {
   // is back in place when the reservation fails.
   const uint16_t oldLength = length;
   length = 0;
-  // Reserve is only asked when the buffer is too small (usually it is not).
+  // Room for the larger of the new and the old length, as Reserve counts
+  // it (that matters when an 8-bit target widens), with nothing copied. The
+  // buffer usually is large enough already.
+  const uint16_t reserved = newLength > oldLength ? newLength : oldLength;
   const uint32_t width = isWide || size.needWide ? 2 : 1;
-  if (BufferBytes(newLength, width) > capacity &&
-      FAILED(Reserve(newLength, size.needWide ? 1 : 0))) {
+  if (EnsureCapacity(BufferBytes(reserved, width), 0) == nullptr) {
     length = oldLength;
     return E_OUTOFMEMORY;
   }
