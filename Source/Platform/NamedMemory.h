@@ -15,10 +15,17 @@ class NamedMemory {
     void* view = nullptr;  // null when not mapped
     size_t size = 0;
   };
-  // Creates (or opens) the block `name` (16-bit text, e.g. u"/1a2b") of
-  // `size` bytes, mode 0600, and maps it read-write. False on failure, with
-  // nothing left open; LastError() tells why.
-  virtual bool Create(const char16_t* name, size_t size, Block* block) = 0;
+  enum class Creation {
+    kCreated,
+    // A block of that name that is not ours: it was not written.
+    kTakenByAnotherUser,
+    kFailed,  // LastError() tells why
+  };
+  // Creates the block `name` (16-bit text, e.g. u"/1a2b") of `size` bytes,
+  // mode 0600, and maps it read-write. A block of ours left under the name
+  // (by a process that is gone) is taken over. Nothing is left open unless
+  // it is kCreated.
+  virtual Creation Create(const char16_t* name, size_t size, Block* block) = 0;
   // Unmaps and closes what Create opened.
   virtual void Close(Block* block) = 0;
   // Removes the name.

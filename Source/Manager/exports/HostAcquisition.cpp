@@ -4,7 +4,6 @@
 #include <new>
 
 #include "exports/Export.h"
-#include "host/HostPublication.h"
 #include "kivo/HResult.h"
 
 namespace kivo {
@@ -23,12 +22,6 @@ HRESULT AcquireHost(CHost** out) {
   if (gHOST == nullptr) {
     CHost* host = new (std::nothrow) CHost;
     if (host == nullptr) return E_OUTOFMEMORY;
-    if (!HostIsPublished()) {
-      // The thread was to end here; nobody can find this host.
-      host->AddRef();
-      host->Release();
-      return E_FAIL;
-    }
     gHOST = host;
   }
   gHOST->AddRef();

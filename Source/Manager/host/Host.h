@@ -90,7 +90,7 @@ class CHostBase : public IHost, public platform::HeapAllocated {
 class CHost final : public CHostBase {
  public:
   // Builds the host and publishes it in the process-named memory block. A
-  // host that cannot publish itself ends the calling thread.
+  // host that cannot publish itself works unpublished.
   CHost();
 
   uint32_t Release() override;  // 2

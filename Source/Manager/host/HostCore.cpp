@@ -24,8 +24,8 @@ constexpr char kVersionText[] = "5.1.0.0987";
 // A host whose factory could not be allocated still works, without strings.
 CHostBase::CHostBase() : stringFactory(new (std::nothrow) CStringFactory) {}
 
-// Final release has destroyed the factory already; this frees it when the
-// construction of a CHost was cut short (its thread ended unpublished).
+// Final release has destroyed the factory already; this frees it for a
+// host that ends any other way.
 CHostBase::~CHostBase() { delete stringFactory; }
 
 HRESULT CHostBase::QueryInterface(const GUID& iid, void** out) {

@@ -1,9 +1,11 @@
-// HostPublication: the block's name, its creation, the fatal path and withdrawal.
+// HostPublication: the block's name, its creation, running unpublished, and withdrawal.
 #include "host/HostPublication.h"
 
 #include <charconv>
 #include <cstring>
+#include <string>
 
+#include "Platform/Debugger.h"
 #include "Platform/MessageBox.h"
 #include "Platform/NamedMemory.h"
 #include "Platform/Process.h"
@@ -32,13 +34,26 @@ void FormatBlockName(uint32_t processId) {
   *out = u'\0';
 }
 
-// Rare path, kept out of line: the host cannot be found by the process.
-[[gnu::noinline]] void EndThreadUnpublished() {
-  platform::Process& process = Seam<platform::Process>::Get();
-  uint32_t lastError = process.LastError();
+// The host works unpublished: only tools that look for it by process id
+// miss it. Said once per process, as hosts come and go under one name.
+[[gnu::noinline]] void ReportUnpublished(const char16_t* why) {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  std::u16string text = u"Kivo: the host block ";
+  text += gBlockName;
+  text += why;
+  text += u"; this process's host is not published\n";
+  Seam<platform::Debugger>::Get().Output(text.c_str());
+}
+
+// The block cannot be made at all: the documented alert, and the host
+// goes on unpublished rather than ending the thread (which, on a
+// process's only thread, ended the process with status 0).
+[[gnu::noinline]] void ReportFailedBlock() {
   Seam<platform::MessageBox>::Get().Show(u"FATAL: failed to create gHOST File Mapping",
                                          u"FATAL ERROR", kFatalAlertFlags);
-  process.ExitThread(lastError);
+  ReportUnpublished(u" cannot be created");
 }
 
 }  // namespace
@@ -48,11 +63,21 @@ void PublishHost(const void* host) {
   FormatBlockName(processId);
   NamedMemory& memory = Seam<NamedMemory>::Get();
   NamedMemory::Block block;
-  bool created = memory.Create(gBlockName, sizeof(void*), &block);
-  if (!created || block.view == nullptr) {
+  switch (memory.Create(gBlockName, sizeof(void*), &block)) {
+    case NamedMemory::Creation::kCreated:
+      break;
+    case NamedMemory::Creation::kTakenByAnotherUser:
+      // Squatted: never written, and no alert for what another user did.
+      ReportUnpublished(u" belongs to another user");
+      return;
+    case NamedMemory::Creation::kFailed:
+      ReportFailedBlock();
+      return;
+  }
+  if (block.view == nullptr) {
     // A block without a view publishes nothing either.
-    if (created) memory.Close(&block);
-    EndThreadUnpublished();
+    memory.Close(&block);
+    ReportFailedBlock();
     return;
   }
   std::memcpy(block.view, &host, sizeof host);

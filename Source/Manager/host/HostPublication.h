@@ -3,10 +3,10 @@
 
 namespace kivo {
 
-// Creates the block "/<pid in lowercase hex>" and writes `host` into it. On
-// failure shows the fatal alert and ends the calling thread with the
-// platform's last error; where the thread end returns (a test's
-// replacement), nothing is published.
+// Creates the block "/<pid in lowercase hex>" and writes `host` into it.
+// A block of that name that another user owns is left alone; a block that
+// cannot be made shows the fatal alert. Either way the host runs
+// unpublished, which the debugger output says once per process.
 void PublishHost(const void* host);
 // Writes 0 into the block, unmaps, closes and removes it. Does nothing when
 // nothing is published.

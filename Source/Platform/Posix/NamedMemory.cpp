@@ -23,34 +23,34 @@ void CloseKeepingError(int handle) {
 
 class PosixNamedMemory final : public NamedMemory {
  public:
-  bool Create(const char16_t* name, size_t size, Block* block) override {
+  Creation Create(const char16_t* name, size_t size, Block* block) override {
     std::string path = Utf16ToUtf8(name);
     int handle = shm_open(path.c_str(), O_CREAT | O_RDWR, S_IRUSR | S_IWUSR);
-    if (handle < 0) return false;
+    // Only a block of another user's refuses us: ours are always 0600.
+    if (handle < 0) return errno == EACCES ? Creation::kTakenByAnotherUser : Creation::kFailed;
     // A block left under this name by someone else is not ours to write
-    // our address into.
+    // our address into (nor to resize or to change the mode of).
     struct stat status {};
     if (fstat(handle, &status) != 0) {
       CloseKeepingError(handle);
-      return false;
+      return Creation::kFailed;
     }
     if (status.st_uid != geteuid()) {
       close(handle);
-      errno = EACCES;
-      return false;
+      return Creation::kTakenByAnotherUser;
     }
     if (fchmod(handle, S_IRUSR | S_IWUSR) != 0 ||
         ftruncate(handle, static_cast<off_t>(size)) != 0) {
       CloseKeepingError(handle);
-      return false;
+      return Creation::kFailed;
     }
     void* view = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, handle, 0);
     if (view == MAP_FAILED) {
       CloseKeepingError(handle);
-      return false;
+      return Creation::kFailed;
     }
     *block = Block{handle, view, size};
-    return true;
+    return Creation::kCreated;
   }
 
   bool Open(const char16_t* name, size_t size, Block* block) override {
