@@ -147,6 +147,26 @@ TEST_F(BasicOperations, LockBufferAboveTheLimitFailsButHasWidened) {
   EXPECT_EQ(TextOf(string), u"abc");
 }
 
+// A string is created with up to 65,535 characters, but widening reserves
+// room for all of them and no reservation passes 65,532: such a string
+// stays 8-bit, unchanged, until it is shortened. Edits in place still work.
+TEST_F(BasicOperations, StringLongerThanTheLongestEditCannotWidenUntilShortened) {
+  IString* string = Narrow(std::string(65535, 'a').c_str());
+  char16_t* buffer = nullptr;
+  EXPECT_EQ(string->SetChar(0, 0x263A), E_OUTOFMEMORY);
+  EXPECT_EQ(string->LockBuffer(&buffer, IString::kToEnd), E_OUTOFMEMORY);
+  EXPECT_EQ(string->ReplaceText(0, 3, u"\u263A", 0, 1, 1), E_OUTOFMEMORY);
+  EXPECT_FALSE(IsWide(string));
+  EXPECT_EQ(string->GetLength(), 65535u);
+  EXPECT_EQ(string->GetChar(0), uint32_t{'a'});
+
+  ASSERT_EQ(string->ReplaceText(0, 1, "b", 0, 1, 0), S_OK);
+  ASSERT_EQ(string->Remove(0, 3), S_OK);
+  EXPECT_EQ(string->GetLength(), 65532u);
+  ASSERT_EQ(string->SetChar(0, 0x263A), S_OK);
+  EXPECT_TRUE(IsWide(string));
+}
+
 TEST_F(BasicOperations, UnlockBufferOn8BitStorageIsNotImplemented) {
   IString* string = Narrow("abc");
   EXPECT_EQ(string->UnlockBuffer(0, 0xFFFFFFFF), E_NOTIMPL);
