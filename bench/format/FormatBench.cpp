@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "TestEnvironment.h"
-#include "kivo/ComPtr.h"
 #include "kivo/Kivo.h"
+#include "kivo/Ref.h"
 
 #include <fmt/format.h>
 #include <fmt/xchar.h>

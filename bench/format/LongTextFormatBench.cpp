@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TestEnvironment.h"
-#include "kivo/ComPtr.h"
 #include "kivo/Kivo.h"
+#include "kivo/Ref.h"
 
 #include <fmt/format.h>
 

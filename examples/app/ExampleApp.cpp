@@ -12,8 +12,8 @@
 #include "adder/Adder.h"
 #include "counter/Counter.h"
 #include "greeter/Greeter.h"
-#include "kivo/ComPtr.h"
 #include "kivo/Exports.h"
+#include "kivo/Ref.h"
 #include "kivo/StringConvert.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "TestEnvironment.h"
-#include "kivo/ComPtr.h"
 #include "kivo/Kivo.h"
+#include "kivo/Ref.h"
 #include "kivo/StringConvert.h"
 #include "strings/FormatArguments.h"
 #include "strings/FormatDirective.h"

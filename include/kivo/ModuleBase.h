@@ -12,13 +12,13 @@
 #include <span>
 #include <type_traits>
 
-#include "kivo/ComPtr.h"
 #include "kivo/Guids.h"
 #include "kivo/HResult.h"
 #include "kivo/IHost.h"
 #include "kivo/IModule.h"
 #include "kivo/IUnknown.h"
 #include "kivo/InterfaceId.h"
+#include "kivo/Ref.h"
 
 namespace kivo {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "kivo/ComPtr.h"
 #include "kivo/HResult.h"
 #include "kivo/IHost.h"
 #include "kivo/IString.h"
+#include "kivo/Ref.h"
 #include "kivo/UnicodeText.h"
 
 namespace kivo {

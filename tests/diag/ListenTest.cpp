@@ -21,8 +21,8 @@
 
 #include "Platform/Registry.h"
 #include "TestEnvironment.h"
-#include "kivo/ComPtr.h"
 #include "kivo/Kivo.h"
+#include "kivo/Ref.h"
 
 extern char** environ;
 

@@ -12,8 +12,8 @@
 #include "Loopback.h"
 #include "TestEnvironment.h"
 #include "diag/DebugMessage.h"
-#include "kivo/ComPtr.h"
 #include "kivo/Kivo.h"
+#include "kivo/Ref.h"
 #include "registry/RegistryLayout.h"
 #include "registry/RegistryValues.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "TestEnvironment.h"
-#include "kivo/ComPtr.h"
 #include "kivo/Exports.h"
+#include "kivo/Ref.h"
 
 namespace kivo::test {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "TestEnvironment.h"
-#include "kivo/ComPtr.h"
 #include "kivo/Kivo.h"
+#include "kivo/Ref.h"
 #include "kivo/StringConvert.h"
 
 namespace kivo {

@@ -13,7 +13,7 @@
 #include "TestModules.h"
 #include "host/ClassCache.h"
 #include "host/ClassFactoryAdapter.h"
-#include "kivo/ComPtr.h"
+#include "kivo/Ref.h"
 
 namespace kivo::test {
 namespace {

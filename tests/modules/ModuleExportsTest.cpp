@@ -9,8 +9,8 @@
 #include "Platform/Registry.h"
 #include "TestEnvironment.h"
 #include "TestModules.h"
-#include "kivo/ComPtr.h"
 #include "kivo/GuidText.h"
+#include "kivo/Ref.h"
 
 namespace kivo::test {
 namespace {

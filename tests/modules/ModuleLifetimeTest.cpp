@@ -7,7 +7,7 @@
 #include "RegistryProbe.h"
 #include "TestModules.h"
 #include "host/ClassCache.h"
-#include "kivo/ComPtr.h"
+#include "kivo/Ref.h"
 
 namespace kivo::test {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "kivo/ComPtr.h"
 #include "kivo/ModuleBase.h"
+#include "kivo/Ref.h"
 
 namespace {
 

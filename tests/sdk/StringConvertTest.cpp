@@ -4,8 +4,8 @@
 #include <string>
 
 #include "TestEnvironment.h"
-#include "kivo/ComPtr.h"
 #include "kivo/Exports.h"
+#include "kivo/Ref.h"
 #include "kivo/StringConvert.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "Command.h"
 #include "ResultName.h"
-#include "kivo/ComPtr.h"
 #include "kivo/GuidText.h"
 #include "kivo/Kivo.h"
+#include "kivo/Ref.h"
 
 namespace kivo::tool {
 namespace {

@@ -13,9 +13,9 @@
 #include "adder/Adder.h"
 #include "counter/Counter.h"
 #include "greeter/Greeter.h"
-#include "kivo/ComPtr.h"
 #include "kivo/GuidText.h"
 #include "kivo/Kivo.h"
+#include "kivo/Ref.h"
 #include "kivo/StringConvert.h"
 
 namespace kivo::tool {

@@ -4,10 +4,11 @@
 
 #include <cstdio>
 
-#include "kivo/ComPtr.h"
 #include "kivo/Exports.h"
 #include "kivo/GuidText.h"
 #include "kivo/StringConvert.h"
+// Ref's former header name, as code written for earlier releases includes it.
+#include "kivo/ComPtr.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
