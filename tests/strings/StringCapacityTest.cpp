@@ -150,7 +150,9 @@ TEST(ClampRange, KeepsEveryRangeInsideTheLength) {
   };
   for (const Case& c : {Case{5, 7, 3, 5, 0}, Case{5, 2, 0xFFFFFFFF, 2, 3},
                         Case{5, 2, 0x80000000, 2, 3}, Case{5, 0, 5, 0, 5}, Case{5, 1, 2, 1, 2},
-                        Case{5, 0xFFFFFFFF, 1, 5, 0}, Case{0, 0, 0xFFFFFFFF, 0, 0}}) {
+                        Case{5, 0xFFFFFFFF, 1, 5, 0}, Case{0, 0, 0xFFFFFFFF, 0, 0},
+                        // start + count wraps: empty
+                        Case{5, 2, 0xFFFFFFFE, 2, 0}, Case{5, 5, 0xFFFFFFFB, 5, 0}}) {
     uint32_t start = c.start;
     uint32_t count = c.count;
     ClampRange(c.length, start, count);

@@ -19,8 +19,11 @@ class CHostBase;
 // (length + 1) * width bytes.
 class CStringObject final : public IString {
  public:
-  // As a creation length: measure the text up to its NUL.
-  static constexpr uint16_t kMeasure = 0xFFFC;
+  // As a creation length: measure the text up to its NUL. It is the longest
+  // length a string can have, so a text of exactly that many characters is
+  // measured too, which finds the same length at its terminator.
+  static constexpr uint16_t kMeasure = IString::kMaxLength;
+  static_assert(IString::kMaxLength <= 0xFFFF, "a creation length is 16 bits");
 
   HRESULT QueryInterface(const GUID& iid, void** out) override;               // 0
   uint32_t AddRef() override;                                                 // 1
