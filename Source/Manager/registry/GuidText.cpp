@@ -1,21 +1,12 @@
-// GuidText: formatting and the hand-written scan of identifier text.
+// GuidText: registry text from kivo/GuidText.h's formatter, and the hand-written scan.
 #include "registry/GuidText.h"
 
-#include <cassert>
+#include <algorithm>
 
 #include "kivo/GuidText.h"
 
 namespace kivo {
 namespace {
-
-constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
-
-// Writes `digits` hexadecimal digits of `value`, most significant first.
-char16_t* PutHex(char16_t* out, uint32_t value, int digits) {
-  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-    *out++ = kHexDigits[(value >> shift) & 0xF];
-  return out;
-}
 
 using guid_text::HexValue;
 
@@ -59,22 +50,11 @@ void ScanLeadingFields(std::u16string_view text, GUID* destination) {
 }  // namespace
 
 GuidText GuidToText(const GUID& id) {
+  const auto chars = FormatGuidChars<char16_t>(id);
+  static_assert(chars.size() == GuidText::kLength);
   GuidText result;
-  char16_t* out = result.text;
-  *out++ = u'{';
-  out = PutHex(out, id.Data1, 8);
-  *out++ = u'-';
-  out = PutHex(out, id.Data2, 4);
-  *out++ = u'-';
-  out = PutHex(out, id.Data3, 4);
-  *out++ = u'-';
-  for (int i = 0; i < 8; ++i) {
-    if (i == 2) *out++ = u'-';
-    out = PutHex(out, id.Data4[i], 2);
-  }
-  *out++ = u'}';
-  *out = 0;
-  assert(out == result.text + GuidText::kLength);
+  std::copy(chars.begin(), chars.end(), result.text);
+  result.text[GuidText::kLength] = u'\0';
   return result;
 }
 
