@@ -1,4 +1,5 @@
-// HashTable with GuidHasher: sizes, growth points, collisions, removal, walks.
+// HashTable with GuidHasher, through its typed view: sizes, growth points, collisions,
+// removal, walks, no memory.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,7 +15,8 @@ struct Entry {
   GUID key;
   uintptr_t value;
 };
-constexpr uint16_t kSlotSize = HashTable::SlotSizeOf<Entry>();
+using EntryTable = TypedHashTable<Entry>;
+constexpr uint16_t kSlotSize = EntryTable::kSlotSize;
 
 GUID Key(uint32_t first, uint8_t last = 0) {
   GUID key{first, 0x1111, 0x2222, {0, 0, 0, 0, 0, 0, 0, last}};
@@ -25,17 +27,12 @@ class HashTableTest : public ::testing::Test {
  protected:
   void TearDown() override { HashTable::Delete(table); }
   void Make(uint16_t requested) {
-    table = HashTable::New(requested, GuidHasher::New(), kSlotSize);
+    table = EntryTable::New<GuidHasher>(requested);
     ASSERT_NE(table, nullptr);
   }
-  bool Remove(const GUID& key) { return table->Remove(&key, kSlotSize); }
-  bool Insert(const GUID& key, uintptr_t value) {
-    Entry entry{key, value};
-    return table->Insert(&entry, kSlotSize);
-  }
-  const Entry* Find(const GUID& key) {
-    return static_cast<const Entry*>(table->Find(&key, kSlotSize));
-  }
+  bool Remove(const GUID& key) { return EntryTable(table).Remove(key); }
+  bool Insert(const GUID& key, uintptr_t value) { return EntryTable(table).Insert({key, value}); }
+  const Entry* Find(const GUID& key) { return EntryTable(table).Find(key); }
   // Index of the slot holding `key` (entries follow their state word).
   uint16_t SlotOf(const GUID& key) {
     auto* entry = reinterpret_cast<const uint8_t*>(Find(key));
@@ -45,7 +42,7 @@ class HashTableTest : public ::testing::Test {
   std::vector<uintptr_t> Walk() {
     std::vector<uintptr_t> values;
     uint16_t cursor = HashTable::kWalkStart;
-    while (auto* entry = static_cast<const Entry*>(table->Next(&cursor, kSlotSize))) {
+    while (const Entry* entry = EntryTable(table).Next(&cursor)) {
       values.push_back(entry->value);
     }
     return values;
@@ -118,7 +115,7 @@ TEST_F(HashTableTest, RemovingDuringAWalkKeepsTheWalkGoing) {
   for (uint32_t i = 0; i < 6; ++i) ASSERT_TRUE(Insert(Key(i), i));
   std::vector<uintptr_t> seen;
   uint16_t cursor = HashTable::kWalkStart;
-  while (auto* entry = static_cast<Entry*>(table->Next(&cursor, kSlotSize))) {
+  while (Entry* entry = EntryTable(table).Next(&cursor)) {
     seen.push_back(entry->value);
     ASSERT_TRUE(Remove(GUID{entry->key}));
   }
@@ -130,7 +127,7 @@ TEST_F(HashTableTest, RemovingDuringAWalkKeepsTheWalkGoing) {
 TEST_F(HashTableTest, WalkOfAnEmptyTableEndsAtOnce) {
   Make(13);
   uint16_t cursor = HashTable::kWalkStart;
-  EXPECT_EQ(table->Next(&cursor, kSlotSize), nullptr);
+  EXPECT_EQ(EntryTable(table).Next(&cursor), nullptr);
 }
 
 // A table whose first block could not be allocated: nothing is found, a
@@ -145,7 +142,7 @@ TEST_F(HashTableTest, TableWithoutSlotsAnswersAndGrowsOnInsert) {
   EXPECT_EQ(Find(Key(1)), nullptr);
   EXPECT_FALSE(Remove(Key(1)));
   uint16_t cursor = HashTable::kWalkStart;
-  EXPECT_EQ(table->Next(&cursor, kSlotSize), nullptr);
+  EXPECT_EQ(EntryTable(table).Next(&cursor), nullptr);
   for (uint32_t i = 1; i <= 8; ++i) ASSERT_TRUE(Insert(Key(i), i));
   EXPECT_GE(table->capacity, 5);
   for (uint32_t i = 1; i <= 8; ++i) EXPECT_EQ(Find(Key(i))->value, i);
@@ -155,7 +152,7 @@ TEST_F(HashTableTest, WithoutMemoryNothingIsMadeAndNothingIsLeft) {
   test::ScopedFailingHeap failing;
   for (int grants : {0, 1}) {
     failing.heap.grants = grants;
-    EXPECT_EQ(HashTable::New(13, GuidHasher::New(), kSlotSize), nullptr) << grants;
+    EXPECT_EQ(EntryTable::New<GuidHasher>(13), nullptr) << grants;
     EXPECT_EQ(failing.heap.live, 0) << "the hasher goes with the table";
   }
 }

@@ -1,31 +1,32 @@
-// ClassCache: typed access to the class cache's slots.
+// ClassCache: the class cache through its typed view.
 #include "host/ClassCache.h"
 
 namespace kivo {
+namespace {
 
-HashTable* NewClassCache() {
-  GuidHasher* hasher = GuidHasher::New();
-  if (hasher == nullptr) return nullptr;
-  return HashTable::New(kClassCacheInitialSlots, hasher, kClassCacheSlotSize);
-}
+using ClassCacheTable = TypedHashTable<ClassCacheEntry>;
+
+}  // namespace
+
+HashTable* NewClassCache() { return ClassCacheTable::New<GuidHasher>(kClassCacheInitialSlots); }
 
 IModule* FindCachedModule(HashTable* cache, const GUID& clsid) {
   if (cache == nullptr) return nullptr;
-  const auto* entry = static_cast<const ClassCacheEntry*>(cache->Find(&clsid, kClassCacheSlotSize));
+  const ClassCacheEntry* entry = ClassCacheTable(cache).Find(clsid);
   return entry != nullptr ? entry->module : nullptr;
 }
 
 void CacheModule(HashTable* cache, const GUID& clsid, IModule* module) {
-  const ClassCacheEntry entry{clsid, module};
-  (void)cache->Insert(&entry, kClassCacheSlotSize);
+  (void)ClassCacheTable(cache).Insert(ClassCacheEntry{clsid, module});
 }
 
 void ForgetModule(HashTable* cache, const IModule* module) {
   if (cache == nullptr) return;
+  ClassCacheTable table(cache);
   uint16_t cursor = HashTable::kWalkStart;
   // Removing the entry just returned only marks its slot: the walk goes on.
-  while (auto* entry = static_cast<ClassCacheEntry*>(cache->Next(&cursor, kClassCacheSlotSize))) {
-    if (entry->module == module) cache->Remove(&entry->clsid, kClassCacheSlotSize);
+  while (ClassCacheEntry* entry = table.Next(&cursor)) {
+    if (entry->module == module) table.Remove(entry->clsid);
   }
 }
 

@@ -14,7 +14,6 @@ struct ClassCacheEntry {
   GUID clsid;
   IModule* module;
 };
-inline constexpr uint16_t kClassCacheSlotSize = HashTable::SlotSizeOf<ClassCacheEntry>();
 inline constexpr uint16_t kClassCacheInitialSlots = 13;
 
 // A new empty cache, or null when out of memory.

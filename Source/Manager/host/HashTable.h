@@ -66,4 +66,39 @@ struct HashTable {
   bool Grow(uint16_t slotSize);
 };
 
+// A typed view of a table whose entries are Entry (key first): fixes the
+// slot size. It does not own the table.
+template <class Entry>
+class TypedHashTable {
+ public:
+  static constexpr uint16_t kSlotSize = HashTable::SlotSizeOf<Entry>();
+
+  explicit TypedHashTable(HashTable* table) : table_(table) {}
+
+  // A new table of max(requested, 5) slots with its own hasher (see
+  // HashTable::New); null when out of memory.
+  template <class Hasher>
+  [[nodiscard]] static HashTable* New(uint16_t requested) {
+    Hasher* hasher = Hasher::New();
+    if (hasher == nullptr) return nullptr;
+    return HashTable::New(requested, hasher, kSlotSize);
+  }
+
+  template <class Key>
+  [[nodiscard]] Entry* Find(const Key& key) {
+    return static_cast<Entry*>(table_->Find(&key, kSlotSize));
+  }
+  bool Insert(const Entry& entry) { return table_->Insert(&entry, kSlotSize); }
+  template <class Key>
+  bool Remove(const Key& key) {
+    return table_->Remove(&key, kSlotSize);
+  }
+  [[nodiscard]] Entry* Next(uint16_t* cursor) {
+    return static_cast<Entry*>(table_->Next(cursor, kSlotSize));
+  }
+
+ private:
+  HashTable* table_;
+};
+
 }  // namespace kivo
