@@ -1,8 +1,10 @@
 // FindSubstring in its four width forms against std::u16string::find.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "RandomText.h"
 #include "strings/SubstringMatcher.h"
@@ -94,6 +96,45 @@ TEST(SubstringMatcher, AgreesWithReferenceOnRandomTexts) {
       pattern = test::RandomText(random, random() % 4, alphabet);
     }
     ExpectAllForms(hay, pattern, Reference(hay, pattern));
+  }
+}
+
+// Long enough for the block-at-a-time screen; each text sits in a block of
+// exactly its size, so that a read past either end is caught by the
+// sanitizers.
+template <typename Unit>
+std::optional<uint32_t> MatchInExactBlock(const std::u16string& hay,
+                                          const std::u16string& pattern) {
+  const std::vector<Unit> hayUnits(hay.begin(), hay.end());
+  const std::vector<Unit> patternUnits(pattern.begin(), pattern.end());
+  uint32_t offset = 0;
+  if (!FindSubstring(hayUnits.data(), hayUnits.data() + hayUnits.size(), patternUnits.data(),
+                     patternUnits.data() + patternUnits.size(), offset)) {
+    return std::nullopt;
+  }
+  return offset;
+}
+
+TEST(SubstringMatcher, LongTextsAndPatternsAgreeWithReference) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 3000; ++round) {
+    const bool narrow = round % 2 == 0;
+    const std::u16string alphabet =
+        (narrow ? test::kNarrowAlphabet : test::kWideAlphabet).substr(0, 2 + round % 3);
+    const std::u16string hay = test::RandomText(random, 1 + random() % 300, alphabet);
+    const size_t length = 1 + random() % 40;
+    // Mostly a piece of the text's end, where the screen's last block lies.
+    const size_t from = round % 5 == 0 ? random() % hay.size()
+                                       : hay.size() - std::min(hay.size(), length + random() % 3);
+    std::u16string pattern = hay.substr(from, length);
+    if (round % 7 == 0) pattern.back() = alphabet[random() % alphabet.size()];
+    const std::optional<uint32_t> expected = Reference(hay, pattern);
+    SCOPED_TRACE(testing::Message() << "hay " << hay.size() << ", pattern " << pattern.size());
+    if (narrow) {
+      EXPECT_EQ(MatchInExactBlock<char>(hay, pattern), expected);
+    } else {
+      EXPECT_EQ(MatchInExactBlock<char16_t>(hay, pattern), expected);
+    }
   }
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "strings/SameWidthSearch.h"
+
 namespace kivo {
 
 namespace detail {
@@ -54,7 +56,8 @@ template <typename A, typename B>
 // unsigned codes (the 8-bit 0xE9 equals the 16-bit 0x00E9). On a match
 // stores its offset from first and returns true. An empty pattern matches at
 // offset 0. Costs at most (end - first) x pattern length comparisons: a
-// first-character scan finds the candidates, the last character screens them.
+// first-character scan finds the candidates, the last character screens them
+// (both at once, a block at a time, when the widths are the same).
 template <typename H, typename P>
 [[nodiscard]] bool FindSubstring(const H* first, const H* end, const P* patternFirst,
                                  const P* patternEnd, uint32_t& offset) {
@@ -65,6 +68,12 @@ template <typename H, typename P>
     return true;
   }
   if (static_cast<size_t>(end - first) < p) return false;
+  if constexpr (std::is_same_v<H, P>) {
+    const H* found = detail::FindSameWidth(first, end - p, patternFirst, p);
+    if (found == nullptr) return false;
+    offset = static_cast<uint32_t>(found - first);
+    return true;
+  }
   const auto lead = static_cast<UP>(patternFirst[0]);
   if constexpr (sizeof(P) > sizeof(H)) {
     if (lead > 0xFF) return false;  // no 8-bit character equals it
