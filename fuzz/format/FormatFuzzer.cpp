@@ -151,7 +151,8 @@ bool FormatAndCheck(IString* target, const std::u16string& format, Arguments& ar
   {
     arguments = make(target);
     FormatArguments measuring(arguments.slots.data(), *object);
-    expected = MeasureFormat(format.c_str(), measuring, !object->isWide);
+    FormatRecord unused;
+    expected = MeasureFormat(format.c_str(), measuring, !object->isWide, unused);
   }
   // Room enough that Format does not move the buffer, and a tail to watch.
   // The buffer may move here, so pointers into it are made again.

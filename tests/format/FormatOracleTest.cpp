@@ -32,7 +32,9 @@ class FormatOracle {
   RandomFormat Next() {
     RandomFormat result;
     texts_.clear();
-    const int pieces = Pick(1, 6);
+    // Up to 25 pieces: formats that Format keeps from its sizing pass and
+    // longer ones that it walks again.
+    const int pieces = Pick(1, 12);
     for (int i = 0; i < pieces; ++i) {
       AddLiteral(result);
       AddField(result);

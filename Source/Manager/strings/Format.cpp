@@ -9,16 +9,19 @@
 
 namespace kivo {
 
-// Two walks over the format: the sizing pass counts the result and finds
-// out whether an 8-bit target must widen; one reservation; the emitting
-// pass writes exactly that many characters into the buffer. A result too
+// The sizing pass walks the format, counts the result, finds out whether an
+// 8-bit target must widen and keeps what it read; one reservation; the
+// emitting pass replays that (or, for a format of many pieces, walks again)
+// and writes exactly that many characters into the buffer. A result too
 // long, or memory that cannot be had, leaves the object as it was; so does
 // a format that reads a slot of a null argument array (E_POINTER). A null
 // format is the empty one.
 HRESULT CStringObject::Format(const char16_t* format, const uintptr_t* args) {
   FormatArguments arguments(args, *this);
   const char16_t* text = format == nullptr ? u"" : arguments.Format(format);
-  const FormatSize size = text == nullptr ? FormatSize{} : MeasureFormat(text, arguments, !isWide);
+  FormatRecord record;
+  const FormatSize size =
+      text == nullptr ? FormatSize{} : MeasureFormat(text, arguments, !isWide, record);
   // The sizing pass reads every slot the emitting pass will.
   if (arguments.SlotsMissing()) return E_POINTER;
   if (arguments.OutOfMemory() || size.length > kMaxLength) return E_OUTOFMEMORY;
@@ -45,11 +48,11 @@ HRESULT CStringObject::Format(const char16_t* format, const uintptr_t* args) {
   length = newLength;
 
   if (isWide) {
-    char16_t* end = EmitFormat(WideChars(), text, arguments);
+    char16_t* end = EmitFormat(WideChars(), text, arguments, record);
     assert(end == WideChars() + newLength && "emitting pass differs from the sizing pass");
     *end = 0;
   } else {
-    char* end = EmitFormat(NarrowChars(), text, arguments);
+    char* end = EmitFormat(NarrowChars(), text, arguments, record);
     assert(end == NarrowChars() + newLength && "emitting pass differs from the sizing pass");
     *end = 0;
   }

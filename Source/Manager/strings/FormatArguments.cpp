@@ -8,7 +8,9 @@
 
 namespace kivo {
 
-FormatArguments::~FormatArguments() { platform::HeapFree(copy_); }
+FormatArguments::~FormatArguments() {
+  if (copy_ != nullptr) platform::HeapFree(copy_);
+}
 
 TextView FormatArguments::Object(uint32_t index) {
   auto* object = reinterpret_cast<IString*>(Slot(index));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "strings/FormatArguments.h"
+#include "strings/FormatRecord.h"
 #include "strings/FormatWalk.h"
 #include "strings/NumberText.h"
 #include "strings/TextFields.h"
@@ -41,11 +42,18 @@ class EmittingSink {
   Char* cursor_;
 };
 
-// Writes the result of `format` at `out` (no NUL) and returns the end.
+// Writes the result of `format` at `out` (no NUL) and returns the end:
+// the sizing pass's record replayed, or the format walked again when the
+// record is not complete.
 template <OutputChar Char>
-[[nodiscard]] Char* EmitFormat(Char* out, const char16_t* format, FormatArguments& arguments) {
+[[nodiscard]] Char* EmitFormat(Char* out, const char16_t* format, FormatArguments& arguments,
+                               const FormatRecord& record) {
   EmittingSink<Char> sink(out);
-  WalkFormat(format, arguments, sink);
+  if (record.Complete()) {
+    record.Replay(sink);
+  } else {
+    WalkFormat(format, arguments, sink);
+  }
   return sink.cursor();
 }
 

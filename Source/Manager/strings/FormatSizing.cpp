@@ -47,9 +47,11 @@ class SizingSink {
 
 }  // namespace
 
-FormatSize MeasureFormat(const char16_t* format, FormatArguments& arguments, bool trackWide) {
+FormatSize MeasureFormat(const char16_t* format, FormatArguments& arguments, bool trackWide,
+                         FormatRecord& record) {
   SizingSink sink(trackWide);
-  WalkFormat(format, arguments, sink);
+  FormatRecord::Recorder<SizingSink> recorder(sink, record);
+  WalkFormat(format, arguments, recorder);
   return sink.Result();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "strings/FormatArguments.h"
+#include "strings/FormatRecord.h"
 
 namespace kivo {
 
@@ -18,8 +19,9 @@ struct FormatSize {
 };
 
 // The exact length of the result of `format` over `arguments`. needWide is
-// only worked out when `trackWide` is set (an 8-bit target).
+// only worked out when `trackWide` is set (an 8-bit target). The walk is
+// kept in `record` for the emitting pass.
 [[nodiscard]] FormatSize MeasureFormat(const char16_t* format, FormatArguments& arguments,
-                                       bool trackWide);
+                                       bool trackWide, FormatRecord& record);
 
 }  // namespace kivo
