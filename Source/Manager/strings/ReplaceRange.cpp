@@ -47,8 +47,9 @@ HRESULT ReplaceIn(CStringObject& object, uint32_t position, uint32_t count, cons
 }
 
 // 16-bit units appended to 8-bit storage, narrowed in the same pass that
-// tells whether one is above 255. They land behind the NUL, so the string
-// changes only when all of them fit 8 bits; S_FALSE otherwise.
+// tells whether one is above 255. They land from the NUL on, so the string
+// changes only when all of them fit 8 bits; otherwise the NUL is put back
+// and the answer is S_FALSE.
 HRESULT AppendNarrowed(CStringObject& object, const char16_t* units, uint32_t number) {
   const uint32_t newLength = object.length + number;
   if (newLength > IString::kMaxLength || !object.MakeRoom(newLength)) return E_OUTOFMEMORY;
@@ -58,7 +59,10 @@ HRESULT AppendNarrowed(CStringObject& object, const char16_t* units, uint32_t nu
     seen |= units[i];
     end[i] = static_cast<char>(units[i]);
   }
-  if (seen > 0xFF) return S_FALSE;
+  if (seen > 0xFF) {
+    end[0] = '\0';
+    return S_FALSE;
+  }
   end[number] = '\0';
   object.length = static_cast<uint16_t>(newLength);
   return S_OK;
