@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "StringProbes.h"
 #include "TestEnvironment.h"
 #include "kivo/Kivo.h"
 #include "kivo/Ref.h"
@@ -14,16 +15,9 @@
 namespace kivo {
 namespace {
 
-enum class Storage { kNarrow, kWide };
-
-const char* Name(Storage storage) { return storage == Storage::kNarrow ? "8-bit" : "16-bit"; }
-
-bool IsWide(IString* string) {
-  const void* text = nullptr;
-  uint8_t isWide = 0;
-  EXPECT_EQ(string->GetBuffer(&text, &isWide), S_OK);
-  return isWide != 0;
-}
+using test::IsWide;
+using test::Storage;
+using test::StorageName;
 
 uintptr_t Slot(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
 uintptr_t Slot(int32_t value) { return static_cast<uintptr_t>(static_cast<uint32_t>(value)); }
@@ -69,7 +63,7 @@ class FormatTest : public testing::Test {
     for (const FormatCase& c : cases) {
       for (Storage storage : {Storage::kNarrow, Storage::kWide}) {
         SCOPED_TRACE(testing::Message()
-                     << Name(storage) << " target, case " << (&c - cases.data()));
+                     << StorageName(storage) << " target, case " << (&c - cases.data()));
         Ref<IString> string = Target(storage);
         const uintptr_t* args = c.args.empty() ? nullptr : c.args.data();
         ASSERT_EQ(string->Format(c.format, args), S_OK);
@@ -206,7 +200,7 @@ TEST_F(FormatTest, ResultOfTheLongestStringSucceedsAndOneMoreFails) {
   };
   for (const Case& c : cases) {
     for (Storage storage : {Storage::kNarrow, Storage::kWide}) {
-      SCOPED_TRACE(testing::Message() << Name(storage) << " target, case " << (&c - cases));
+      SCOPED_TRACE(testing::Message() << StorageName(storage) << " target, case " << (&c - cases));
       Ref<IString> string = Target(storage);
       const std::u16string before = ToU16String(string.Get());
       const uintptr_t* args = c.args.empty() ? nullptr : c.args.data();
@@ -224,7 +218,7 @@ TEST_F(FormatTest, ResultOfTheLongestStringSucceedsAndOneMoreFails) {
 
 TEST_F(FormatTest, ArgumentsThatReferToTheTargetReadItsOldContent) {
   for (Storage storage : {Storage::kNarrow, Storage::kWide}) {
-    SCOPED_TRACE(Name(storage));
+    SCOPED_TRACE(StorageName(storage));
     Ref<IString> string = Target(storage);
     const std::u16string old = ToU16String(string.Get());
     const void* buffer = nullptr;

@@ -3,16 +3,10 @@
 
 #include <cstdint>
 
+#include "RefCount.h"
 #include "kivo/Kivo.h"
 
 namespace kivo::test {
-
-// The current count of an object, read through AddRef and Release.
-inline uint32_t RefCount(IUnknown* object) {
-  uint32_t count = object->AddRef() - 1;
-  object->Release();
-  return count;
-}
 
 // A plain IUnknown on the stack whose count the test reads.
 class CountedObject final : public IUnknown {

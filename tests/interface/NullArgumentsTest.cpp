@@ -14,6 +14,7 @@
 #include <string>
 
 #include "HostTest.h"
+#include "StringProbes.h"
 #include "kivo/Guids.h"
 #include "kivo/HResult.h"
 
@@ -288,19 +289,6 @@ const Probe kDateProbes[] = {
     {"Clone_out", Interface::kDate, [](Objects& o) { return CallSlot(o.date, 12, nullptr); },
      E_POINTER},
 };
-
-std::u16string Contents(IString* string) {
-  std::u16string contents(string->GetLength(), u'\0');
-  string->CopyToWide(contents.data(), 0, kToEnd, nullptr);
-  return contents;
-}
-
-bool IsWide(IString* string) {
-  const void* text = nullptr;
-  uint8_t wide = 0;
-  string->GetBuffer(&text, &wide);
-  return wide != 0;
-}
 
 class NullArguments : public HostTest, public ::testing::WithParamInterface<Probe> {
  protected:

@@ -8,15 +8,10 @@
 
 #include "HostTest.h"
 #include "RandomText.h"
+#include "StringProbes.h"
 #include "kivo/Kivo.h"
 
 namespace kivo::test {
-
-enum class Storage { kNarrow, kWide };
-
-inline const char* StorageName(Storage storage) {
-  return storage == Storage::kNarrow ? "8-bit storage" : "16-bit storage";
-}
 
 // The storages a text can be held in: 8-bit only when it fits.
 inline std::vector<Storage> StoragesFor(const std::u16string& text) {
@@ -24,32 +19,6 @@ inline std::vector<Storage> StoragesFor(const std::u16string& text) {
     if (c > 0xFF) return {Storage::kWide};
   }
   return {Storage::kNarrow, Storage::kWide};
-}
-
-inline bool IsWide(IString* string) {
-  const void* text = nullptr;
-  uint8_t wide = 0;
-  EXPECT_EQ(string->GetBuffer(&text, &wide), S_OK);
-  return wide != 0;
-}
-
-// The characters, whatever the storage width; checks the terminating NUL.
-inline std::u16string Contents(IString* string) {
-  const void* text = nullptr;
-  uint8_t wide = 0;
-  string->GetBuffer(&text, &wide);
-  const uint32_t length = string->GetLength();
-  std::u16string contents;
-  if (wide != 0) {
-    const auto* units = static_cast<const char16_t*>(text);
-    contents.assign(units, length);
-    EXPECT_EQ(units[length], 0) << "no NUL behind the characters";
-  } else {
-    const auto* bytes = static_cast<const unsigned char*>(text);
-    for (uint32_t i = 0; i < length; ++i) contents += static_cast<char16_t>(bytes[i]);
-    EXPECT_EQ(bytes[length], 0) << "no NUL behind the characters";
-  }
-  return contents;
 }
 
 // 8-bit storage that receives a character above 255 becomes 16-bit; 16-bit

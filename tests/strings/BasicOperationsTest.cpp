@@ -19,7 +19,7 @@ TEST_F(BasicOperations, GetCharAndSetCharStayInsideTheString) {
   uint8_t isWide = 0;
   string->GetBuffer(&buffer, &isWide);
   EXPECT_EQ(static_cast<const char*>(buffer)[4], '\0');
-  EXPECT_EQ(TextOf(string), u"abcd");
+  EXPECT_EQ(Contents(string), u"abcd");
 }
 
 TEST_F(BasicOperations, SetCharAbove255WidensInPlace) {
@@ -28,7 +28,7 @@ TEST_F(BasicOperations, SetCharAbove255WidensInPlace) {
   EXPECT_FALSE(IsWide(string));
   ASSERT_EQ(string->SetChar(0, 0x263A), S_OK);
   EXPECT_TRUE(IsWide(string));
-  EXPECT_EQ(TextOf(string), u"\u263A\u00E8llo");
+  EXPECT_EQ(Contents(string), u"\u263A\u00E8llo");
   // Only the low 16 bits of the character count.
   ASSERT_EQ(string->SetChar(4, 0x12345), S_OK);
   EXPECT_EQ(string->GetChar(4), 0x2345u);
@@ -39,7 +39,7 @@ TEST_F(BasicOperations, ClearLeavesAnEmpty8BitString) {
     ASSERT_EQ(string->Clear(), S_OK);
     EXPECT_EQ(string->GetLength(), 0u);
     EXPECT_FALSE(IsWide(string));
-    EXPECT_EQ(TextOf(string), u"");
+    EXPECT_EQ(Contents(string), u"");
   }
 }
 
@@ -54,7 +54,7 @@ TEST_F(BasicOperations, CloneTakesTheNarrowestWidthAndLeavesTheSourceAlone) {
   EXPECT_NE(copy, source);
   EXPECT_FALSE(IsWide(copy));
   EXPECT_TRUE(IsWide(source));
-  EXPECT_EQ(TextOf(copy), u"zbc");
+  EXPECT_EQ(Contents(copy), u"zbc");
   EXPECT_EQ(RefCount(copy), 1u);
 
   IString* wide = Wide(u"\u263A!");
@@ -64,7 +64,7 @@ TEST_F(BasicOperations, CloneTakesTheNarrowestWidthAndLeavesTheSourceAlone) {
   made.push_back(holder);
   EXPECT_EQ(RefCount(copy), 1u) << "the holder's string was released";
   EXPECT_TRUE(IsWide(holder));
-  EXPECT_EQ(TextOf(holder), u"\u263A!");
+  EXPECT_EQ(Contents(holder), u"\u263A!");
 }
 
 TEST_F(BasicOperations, SubstringClampsItsRange) {
@@ -78,16 +78,16 @@ TEST_F(BasicOperations, SubstringClampsItsRange) {
                         Case{0, 2, u"ab"}, Case{2, 0x80000000, u"cd"}, Case{0, 0, u""}}) {
     IString* part = nullptr;
     ASSERT_EQ(narrow->Substring(c.start, c.count, &part), S_OK);
-    EXPECT_EQ(TextOf(part), std::u16string(c.expected)) << c.start << "," << c.count;
+    EXPECT_EQ(Contents(part), std::u16string(c.expected)) << c.start << "," << c.count;
     part->Release();
   }
   IString* part = nullptr;
   ASSERT_EQ(wide->Substring(1, 2, &part), S_OK);
   EXPECT_FALSE(IsWide(part));
-  EXPECT_EQ(TextOf(part), u"bc");
+  EXPECT_EQ(Contents(part), u"bc");
   ASSERT_EQ(wide->Substring(0, 2, &part), S_OK);
   EXPECT_TRUE(IsWide(part));
-  EXPECT_EQ(TextOf(part), u"\u263Ab");
+  EXPECT_EQ(Contents(part), u"\u263Ab");
   part->Release();
 }
 
@@ -100,7 +100,7 @@ TEST_F(BasicOperations, LockBufferGrowsWithZerosAndUnlockFindsTheEnd) {
   for (int i = 3; i <= 10; ++i) EXPECT_EQ(buffer[i], u'\0') << i;
   for (int i = 0; i < 8; ++i) buffer[i] = static_cast<char16_t>(u'A' + i);
   ASSERT_EQ(string->UnlockBuffer(0, 0xFFFFFFFF), S_OK);
-  EXPECT_EQ(TextOf(string), u"ABCDEFGH");
+  EXPECT_EQ(Contents(string), u"ABCDEFGH");
   EXPECT_TRUE(IsWide(string));
 }
 
@@ -108,11 +108,11 @@ TEST_F(BasicOperations, LockBufferShorterCutsAtOnce) {
   IString* string = Narrow("abcd");
   char16_t* buffer = nullptr;
   ASSERT_EQ(string->LockBuffer(&buffer, 2), S_OK);
-  EXPECT_EQ(TextOf(string), u"ab");
+  EXPECT_EQ(Contents(string), u"ab");
   EXPECT_EQ(buffer[2], u'\0');
   EXPECT_EQ(buffer[3], u'd') << "the characters behind stay";
   ASSERT_EQ(string->LockBuffer(&buffer, 0xFFFFFFFF), S_OK);
-  EXPECT_EQ(TextOf(string), u"ab");
+  EXPECT_EQ(Contents(string), u"ab");
 }
 
 TEST_F(BasicOperations, UnlockBufferStopsAtTheMaximum) {
@@ -144,7 +144,7 @@ TEST_F(BasicOperations, LockBufferAboveTheLimitFailsButHasWidened) {
   char16_t* buffer = nullptr;
   EXPECT_EQ(string->LockBuffer(&buffer, 65533), E_OUTOFMEMORY);
   EXPECT_TRUE(IsWide(string));
-  EXPECT_EQ(TextOf(string), u"abc");
+  EXPECT_EQ(Contents(string), u"abc");
 }
 
 // A string is created with up to 65,535 characters, but widening reserves
@@ -170,7 +170,7 @@ TEST_F(BasicOperations, StringLongerThanTheLongestEditCannotWidenUntilShortened)
 TEST_F(BasicOperations, UnlockBufferOn8BitStorageIsNotImplemented) {
   IString* string = Narrow("abc");
   EXPECT_EQ(string->UnlockBuffer(0, 0xFFFFFFFF), E_NOTIMPL);
-  EXPECT_EQ(TextOf(string), u"abc");
+  EXPECT_EQ(Contents(string), u"abc");
 }
 
 TEST_F(BasicOperations, ReserveRefusesMoreThan65532Characters) {
@@ -179,7 +179,7 @@ TEST_F(BasicOperations, ReserveRefusesMoreThan65532Characters) {
   EXPECT_EQ(string->Reserve(0xFFFFFFFF, 1), E_OUTOFMEMORY);
   EXPECT_EQ(string->Reserve(65532, 1), S_OK);
   EXPECT_EQ(string->Reserve(1, 0), S_OK);
-  EXPECT_EQ(TextOf(string), u"abc");
+  EXPECT_EQ(Contents(string), u"abc");
   EXPECT_FALSE(IsWide(string));
   // Room reserved for 65,532 characters takes them without failing.
   char16_t* buffer = nullptr;
@@ -197,7 +197,7 @@ TEST_F(BasicOperations, CompactReturnsTo8BitWhenEveryCharacterFits) {
   ASSERT_EQ(string->SetChar(1, 'B'), S_OK);
   ASSERT_EQ(string->Compact(), S_OK);
   EXPECT_FALSE(IsWide(string));
-  EXPECT_EQ(TextOf(string), u"aBc");
+  EXPECT_EQ(Contents(string), u"aBc");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_F(StringCreation, WideTextIsStoredNarrowUnlessACharacterIsAbove255) {
         Case{u"abc \u263A def", true}, Case{u"\xFFFF", true}}) {
     IString* string = Wide(c.text);
     EXPECT_EQ(IsWide(string), c.wide) << std::u16string(c.text).size();
-    EXPECT_EQ(TextOf(string), std::u16string(c.text));
+    EXPECT_EQ(Contents(string), std::u16string(c.text));
   }
 }
 
@@ -38,7 +38,7 @@ TEST_F(StringCreation, NarrowTextKeepsBytesAbove127AsLatin1) {
   IString* string = Narrow("\xE9t\xE9");
   EXPECT_FALSE(IsWide(string));
   EXPECT_EQ(string->GetChar(0), 0xE9u);
-  EXPECT_EQ(TextOf(string), u"\u00E9t\u00E9");
+  EXPECT_EQ(Contents(string), u"\u00E9t\u00E9");
 }
 
 TEST_F(StringCreation, LongestTextIsTakenAndALongerOneRefused) {
@@ -70,7 +70,7 @@ TEST_F(StringCreation, CreationReleasesWhatTheHolderHeld) {
   IString* holder = first;
   ASSERT_EQ(host->CreateWideString(u"second", &holder), S_OK);
   EXPECT_NE(holder, first);
-  EXPECT_EQ(TextOf(holder), u"second");
+  EXPECT_EQ(Contents(holder), u"second");
   EXPECT_EQ(RefCount(first), 1u);
   made.push_back(holder);
 }
@@ -111,7 +111,7 @@ TEST_F(StringCreation, ReleasedRecordIsReusedWithEitherWidth) {
   IString* wide = Wide(u"now \u263A and much longer than the first text was");
   EXPECT_EQ(wide, record);
   EXPECT_TRUE(IsWide(wide));
-  EXPECT_EQ(TextOf(wide), u"now \u263A and much longer than the first text was");
+  EXPECT_EQ(Contents(wide), u"now \u263A and much longer than the first text was");
 
   IString* again = wide;
   made.pop_back();
@@ -119,7 +119,7 @@ TEST_F(StringCreation, ReleasedRecordIsReusedWithEitherWidth) {
   IString* small = Narrow("ab");
   EXPECT_EQ(small, record);
   EXPECT_FALSE(IsWide(small));
-  EXPECT_EQ(TextOf(small), u"ab");
+  EXPECT_EQ(Contents(small), u"ab");
 }
 
 }  // namespace

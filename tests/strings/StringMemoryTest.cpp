@@ -20,7 +20,7 @@ struct Snapshot {
   bool operator==(const Snapshot&) const = default;
 };
 
-Snapshot SnapshotOf(IString* string) { return {TextOf(string), IsWide(string)}; }
+Snapshot SnapshotOf(IString* string) { return {Contents(string), IsWide(string)}; }
 
 class StringMemory : public ::testing::Test {
  protected:
@@ -45,7 +45,7 @@ class StringMemory : public ::testing::Test {
       heap.GrantAll();
       if (result == S_OK) {
         EXPECT_GT(grants, 0) << "the edit needed no memory";
-        EXPECT_EQ(TextOf(string), expected);
+        EXPECT_EQ(Contents(string), expected);
         string->Release();
         return;
       }
@@ -144,7 +144,7 @@ TEST_F(StringMemory, CloneAndSubstringWithoutMemoryLeaveTheVariableAlone) {
   EXPECT_EQ(holder, other);
   heap.GrantAll();
   EXPECT_EQ(heap.live, live);
-  EXPECT_EQ(TextOf(source), u"source text");
+  EXPECT_EQ(Contents(source), u"source text");
   EXPECT_EQ(RefCount(other), 1u);
   other->Release();
   source->Release();

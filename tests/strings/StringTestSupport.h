@@ -1,4 +1,4 @@
-// Helpers for the string tests: a host for the test, and what a string holds.
+// Helpers for the string tests: a host for the test and the strings it made.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,36 +7,11 @@
 #include <vector>
 
 #include "HostTest.h"
+#include "RefCount.h"
+#include "StringProbes.h"
 #include "kivo/Kivo.h"
 
 namespace kivo::test {
-
-// The characters of a string, whatever its storage width.
-inline std::u16string TextOf(IString* string) {
-  const void* buffer = nullptr;
-  uint8_t isWide = 0;
-  string->GetBuffer(&buffer, &isWide);
-  uint32_t length = string->GetLength();
-  if (isWide != 0) return {static_cast<const char16_t*>(buffer), length};
-  std::u16string text;
-  for (uint32_t i = 0; i < length; ++i)
-    text += static_cast<uint8_t>(static_cast<const char*>(buffer)[i]);
-  return text;
-}
-
-inline bool IsWide(IString* string) {
-  const void* buffer = nullptr;
-  uint8_t isWide = 0;
-  string->GetBuffer(&buffer, &isWide);
-  return isWide == 0xFF;
-}
-
-// The count of a string, read through AddRef and Release.
-inline uint32_t RefCount(IString* string) {
-  uint32_t count = string->AddRef() - 1;
-  string->Release();
-  return count;
-}
 
 // A host for the test; strings made with Narrow and Wide are released at
 // the end.
