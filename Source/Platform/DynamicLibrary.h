@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "Platform/Seam.h"
 
@@ -33,5 +34,9 @@ class DynamicLibrary {
  protected:
   ~DynamicLibrary() = default;
 };
+
+// The loader's own words for why the default loader's last Load failed
+// (it names the file); empty before any failure.
+[[nodiscard]] std::string LastLoadFailureText();
 
 }  // namespace kivo::platform

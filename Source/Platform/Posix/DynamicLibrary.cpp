@@ -74,11 +74,16 @@ class PosixDynamicLibrary final : public DynamicLibrary {
     std::string file = AbsoluteIfRelative(Utf16ToUtf8(path));
     if (file.find('/') != std::string::npos && !IsWholeLibraryImage(file)) {
       lastError_ = ELIBBAD;
+      lastMessage_ = file + ": not a whole ELF library of this machine's class";
       return nullptr;
     }
     errno = 0;
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) lastError_ = LoadFailureCode(errno, dlerror(), file);
+    if (handle == nullptr) {
+      const char* message = dlerror();
+      lastError_ = LoadFailureCode(errno, message, file);
+      lastMessage_ = message != nullptr ? message : file + ": the loader gave no reason";
+    }
     return handle;
   }
 
@@ -118,17 +123,25 @@ class PosixDynamicLibrary final : public DynamicLibrary {
   }
 
   unsigned LastError() override { return lastError_; }
+  [[nodiscard]] const std::string& LastMessage() const { return lastMessage_; }
 
  private:
   unsigned lastError_ = 0;
+  std::string lastMessage_;
 };
+
+PosixDynamicLibrary& TheLoader() {
+  static PosixDynamicLibrary instance;
+  return instance;
+}
 
 }  // namespace
 
 template <>
 DynamicLibrary& Seam<DynamicLibrary>::Default() {
-  static PosixDynamicLibrary instance;
-  return instance;
+  return TheLoader();
 }
+
+std::string LastLoadFailureText() { return TheLoader().LastMessage(); }
 
 }  // namespace kivo::platform

@@ -1,0 +1,26 @@
+// StandardOutput: fflush, ferror and fclose of stdout.
+#include "Platform/StandardOutput.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "Platform/SystemError.h"
+
+namespace kivo::platform {
+
+bool FinishStandardOutput(std::string* reason) {
+  errno = 0;
+  // An earlier failed write leaves the error flag set and errno as it was;
+  // the flush of what is still buffered then usually fails again, with why.
+  const bool flushed = std::fflush(stdout) == 0;
+  const int flushError = errno;
+  const bool clean = std::ferror(stdout) == 0;
+  const bool closed = std::fclose(stdout) == 0;
+  const int closeError = errno;
+  if (flushed && clean && closed) return true;
+  const int code = flushError != 0 ? flushError : closeError;
+  *reason = code != 0 ? SystemErrorText(code) : "a write failed";
+  return false;
+}
+
+}  // namespace kivo::platform

@@ -1,0 +1,10 @@
+// SystemError: strerror, copied before another call can change it.
+#include "Platform/SystemError.h"
+
+#include <cstring>
+
+namespace kivo::platform {
+
+std::string SystemErrorText(int code) { return std::strerror(code); }
+
+}  // namespace kivo::platform
