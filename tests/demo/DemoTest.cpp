@@ -1,6 +1,7 @@
 // kivo demo: exits 0 and prints what each part of the library did.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -161,8 +162,9 @@ TEST_F(Demo, TracesReachAListenerAtDebugIp) {
 
 TEST_F(Demo, RefusesUnknownArgumentsWithUsage) {
   const Output demo = RunDemo("--frobnicate 2>&1");
-  EXPECT_NE(demo.status, 0);
-  EXPECT_TRUE(Contains(demo.text, "unexpected argument '--frobnicate'")) << demo.text;
+  EXPECT_EQ(WEXITSTATUS(demo.status), 2);
+  EXPECT_TRUE(Contains(demo.text, "unknown option '--frobnicate' (see kivo demo --help)"))
+      << demo.text;
 }
 
 }  // namespace

@@ -43,14 +43,13 @@ TEST_F(Tool, ScanListsTheModulesAndClassesItRegistered) {
   EXPECT_EQ(output.exitCode, 0) << output.text;
   EXPECT_NE(output.text.find("ROOTDIR = " + tree_.path().string() + "\n"), std::string::npos);
   EXPECT_NE(output.text.find("2 modules registered:"), std::string::npos) << output.text;
-  EXPECT_NE(output.text.find(GuidToString(kPairModule) + "  Pair             v2  " +
-                             (tree_ / "pair.dll").string()),
+  EXPECT_NE(output.text.find(GuidToString(kPairModule) + "  Pair     v2  " +
+                             (tree_ / "pair.dll").string() + "\n"),
             std::string::npos)
       << output.text;
   EXPECT_NE(output.text.find("4 classes registered:"), std::string::npos) << output.text;
-  EXPECT_NE(
-      output.text.find(GuidToString(kGammaClass) + "  Gamma            v1  served by Factory"),
-      std::string::npos)
+  EXPECT_NE(output.text.find(GuidToString(kGammaClass) + "  Gamma    v1  served by Factory\n"),
+            std::string::npos)
       << output.text;
 }
 
@@ -71,7 +70,7 @@ TEST_F(Tool, CreateReportsTheResultByNameAndValue) {
       {GuidToString(kStarvedClass), 1, "-> 0x8007000E E_OUTOFMEMORY"},
       {GuidToString(kUnservedClass), 1, "-> 0x80004005 E_FAIL"},
       {"not-a-guid", 2, "is no CLSID"},
-      {"", 2, "usage: kivo create CLSID [IID]"},
+      {"", 2, "kivo create: want CLSID [IID] (see kivo create --help)"},
   };
   for (const Case& c : cases) {
     Output output = RunTool("create " + c.arguments);

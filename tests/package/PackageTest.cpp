@@ -71,11 +71,12 @@ TEST_F(Package, InstallsTheVersionedLibraryHeadersToolAndBothPackageFiles) {
   EXPECT_NE(soname.output.find("SONAME               libKivo.so.5"), std::string::npos)
       << soname.output;
 
-  // The moved tool finds the moved library by itself.
+  // The moved tool runs and names its own version and its library's.
   const ShellRun version = Shell("KIVO_REGISTRY=" + Quote(temp_ / "registry.db") + " " +
                                  Quote(prefix_ / "bin/kivo") + " version");
   EXPECT_EQ(version.status, 0) << version.output;
-  EXPECT_EQ(version.output, "Kivo " KIVO_VERSION "\n");
+  EXPECT_EQ(version.output.rfind("kivo " KIVO_VERSION "\nKivo library " KIVO_VERSION, 0), 0u)
+      << version.output;
 
   // Nothing installed names the staging folder it was installed into.
   const ShellRun staging = Shell("grep -rl " + Quote(temp_ / "staging") + " " + Quote(prefix_));

@@ -57,11 +57,11 @@ constexpr const char* kFile =
 
 TEST_F(RegTool, ImportThenExportGivesTheFileBack) {
   ASSERT_EQ(Kivo({"reg", "import", Write("in.reg", kFile)}).exitCode, 0);
-  ToolRun exported = Kivo({"reg", "export", "HKEY_LOCAL_MACHINE\\Software"});
+  ToolRun exported = Kivo({"reg", "export", "--utf8", "HKEY_LOCAL_MACHINE\\Software"});
   EXPECT_EQ(exported.exitCode, 0) << exported.err;
   EXPECT_EQ(exported.out, kFile);
   std::string file = (work / "out.reg").string();
-  ASSERT_EQ(Kivo({"reg", "export", "HKEY_LOCAL_MACHINE\\Software", file}).exitCode, 0);
+  ASSERT_EQ(Kivo({"reg", "export", "--utf8", "HKEY_LOCAL_MACHINE\\Software", file}).exitCode, 0);
   EXPECT_EQ(ReadFile(file), kFile);
   EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
 }

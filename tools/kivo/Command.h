@@ -6,6 +6,11 @@
 
 namespace kivo::tool {
 
+// Exit codes, the same for every command.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
 struct Command {
   std::string_view name;
   std::string_view summary;  // one line for `kivo --help`

@@ -3,7 +3,10 @@
 #include <optional>
 #include <string_view>
 
+#include "Arguments.h"
 #include "Command.h"
+#include "Json.h"
+#include "Messages.h"
 #include "ResultName.h"
 #include "kivo/GuidText.h"
 #include "kivo/Kivo.h"
@@ -12,48 +15,85 @@
 namespace kivo::tool {
 namespace {
 
-std::optional<GUID> ParseArgument(const char* what, const char* text) {
+constexpr const char* kCommand = "create";
+
+std::optional<GUID> ParseArgument(const char* what, const std::string& text) {
   std::optional<GUID> id = ParseGuid(std::string_view(text));
-  if (!id)
-    std::fprintf(stderr, "kivo create: '%s' is no %s (want {xxxxxxxx-xxxx-...})\n", text, what);
+  if (!id) {
+    ReportUsageError(kCommand, "'" + text + "' is no " + what +
+                                   " (want {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx})");
+  }
   return id;
 }
 
-int RunCreate(std::span<char*> args) {
-  if (args.empty() || args.size() > 2) {
-    std::fprintf(stderr, "usage: kivo create CLSID [IID]\n");
-    return 2;
+void WriteResult(const GUID& clsid, const GUID& iid, HRESULT result) {
+  char value[16];
+  std::snprintf(value, sizeof value, "0x%08X", static_cast<unsigned>(result));
+  const char* name = ResultName(result);
+  JsonWriter json;
+  json.BeginObject()
+      .Key("clsid")
+      .String(GuidToString(clsid))
+      .Key("iid")
+      .String(GuidToString(iid))
+      .Key("result")
+      .String(value)
+      .Key("name");
+  if (name != nullptr) {
+    json.String(name);
+  } else {
+    json.Null();
   }
-  const std::optional<GUID> clsid = ParseArgument("CLSID", args[0]);
-  const std::optional<GUID> iid = args.size() == 2 ? ParseArgument("IID", args[1]) : IID_IUnknown;
-  if (!clsid || !iid) return 2;
+  json.Key("succeeded").Bool(SUCCEEDED(result)).EndObject();
+  std::fputs(json.Text().c_str(), stdout);
+}
+
+int RunCreate(std::span<char*> args) {
+  Arguments arguments;
+  if (!arguments.Parse(kCommand, args, {{"--json"}})) return kExitUsage;
+  const std::vector<std::string>& operands = arguments.operands();
+  if (operands.empty() || operands.size() > 2) {
+    return ReportUsageError(kCommand, "want CLSID [IID]");
+  }
+  const std::optional<GUID> clsid = ParseArgument("CLSID", operands[0]);
+  const std::optional<GUID> iid =
+      operands.size() == 2 ? ParseArgument("IID", operands[1]) : IID_IUnknown;
+  if (!clsid || !iid) return kExitUsage;
 
   Ref<IHost> host;
   HRESULT result = GetHost(host.Put());
-  if (FAILED(result)) {
-    std::fprintf(stderr, "kivo create: no host (%s)\n", ResultText(result).c_str());
-    return 1;
-  }
+  if (FAILED(result)) return ReportFailure(kCommand, "no host (" + ResultText(result) + ")");
   Ref<IUnknown> object;
   result = host->CreateInstance(*clsid, nullptr, *iid, object.PutVoid());
+  if (arguments.Has("--json")) {
+    WriteResult(*clsid, *iid, result);
+    return SUCCEEDED(result) ? kExitSuccess : kExitFailure;
+  }
   const std::string line = "CreateInstance(" + GuidToString(*clsid) + ", " + GuidToString(*iid) +
                            ") -> " + ResultText(result);
-  if (FAILED(result)) {
-    std::fprintf(stderr, "kivo create: %s\n", line.c_str());
-    return 1;
-  }
+  if (FAILED(result)) return ReportFailure(kCommand, line);
   std::printf("%s\n", line.c_str());
-  return 0;
+  return kExitSuccess;
 }
 
 const CommandRegistration registration{{
     "create",
     "create an object by CLSID and report the result",
-    "usage: kivo create CLSID [IID]\n\n"
+    "Usage: kivo create [--json] CLSID [IID]\n"
+    "\n"
     "Creates an object of the class CLSID through the host, asking for the\n"
     "interface IID (IUnknown when omitted), and prints the result by name and\n"
     "value. The object is released again. Identifiers are GUID text, with or\n"
-    "without braces. Exits with 1 when the creation fails.\n",
+    "without braces. Exits with 1 when the creation fails.\n"
+    "\n"
+    "A class the registry does not know makes the host rescan the module folders\n"
+    "once (as kivo scan does) and try again. That rescan rebuilds every\n"
+    "registration from ROOTDIR and TopDir, so modules registered from elsewhere\n"
+    "(kivo register) are dropped.\n"
+    "\n"
+    "Options:\n"
+    "  --json   one JSON document: {\"clsid\", \"iid\", \"result\", \"name\",\n"
+    "           \"succeeded\"}\n",
     RunCreate,
 }};
 

@@ -5,11 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "Arguments.h"
 #include "Command.h"
 #include "DemoRegistry.h"
+#include "ExampleModuleFolder.h"
+#include "Messages.h"
 #include "Platform/Environment.h"
+#include "Platform/Files.h"
 #include "RegistrationListing.h"
+#include "RegistryWriteCheck.h"
 #include "ResultName.h"
+#include "ScanFolders.h"
+#include "ToolName.h"
 #include "adder/Adder.h"
 #include "counter/Counter.h"
 #include "greeter/Greeter.h"
@@ -21,24 +28,44 @@
 namespace kivo::tool {
 namespace {
 
+constexpr const char* kCommand = "demo";
+
 bool ParseOptions(std::span<char*> args, DemoOptions* options) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string_view name = args[i];
-    std::optional<std::string>* target = name == "--modules"    ? &options->modules
-                                         : name == "--registry" ? &options->registry
-                                         : name == "--debug-ip" ? &options->debugIp
-                                                                : nullptr;
-    if (target == nullptr) {
-      std::fprintf(stderr, "kivo demo: unexpected argument '%s' (see kivo demo --help)\n", args[i]);
-      return false;
-    }
-    if (i + 1 == args.size()) {
-      std::fprintf(stderr, "kivo demo: %s needs a value\n", args[i]);
-      return false;
-    }
-    *target = args[++i];
+  Arguments arguments;
+  if (!arguments.Parse(kCommand, args,
+                       {{"--modules", true}, {"--registry", true}, {"--debug-ip", true}})) {
+    return false;
   }
+  if (!arguments.operands().empty()) {
+    ReportUsageError(kCommand, "unexpected argument '" + arguments.operands()[0] + "'");
+    return false;
+  }
+  options->modules = arguments.Value("--modules");
+  options->registry = arguments.Value("--registry");
+  options->debugIp = arguments.Value("--debug-ip");
   return true;
+}
+
+// The folder to scan: --modules, else the ROOTDIR a registry of the user's
+// already names, else the example modules that ship beside the tool. False
+// after saying what to pass when there is none.
+bool ChooseModules(const DemoRegistry& registry, DemoOptions* options) {
+  if (options->modules) {
+    if (!CheckFolder(kCommand, "--modules", *options->modules)) return false;
+    options->modules = platform::AbsolutePath(*options->modules);
+    return true;
+  }
+  if (const ScanFolders folders = ReadScanFolders(); !registry.temporary() && folders.rootDir) {
+    return CheckScanFolders(kCommand, folders);
+  }
+  options->modules = FindExampleModuleFolder();
+  if (options->modules) return true;
+  std::string looked;
+  for (const std::string& candidate : ExampleModuleCandidates()) looked += "\n  " + candidate;
+  ReportFailure(kCommand, "found no example modules beside the tool; looked in:" + looked +
+                              "\nPass --modules DIR, the folder of the built example modules "
+                              "(build/default/examples/modules in a build tree)");
+  return false;
 }
 
 // Prints a failed step and says whether it succeeded, so that each section
@@ -62,7 +89,7 @@ void Heading(const char* title) { std::printf("\n%s\n", title); }
 
 struct ScanSummary {
   uint32_t milliseconds = 0;
-  RegistrationCounts registered;
+  RegistrationSnapshot registered;
 };
 
 // Scans ROOTDIR and lists what the modules registered.
@@ -72,7 +99,9 @@ ScanSummary ScanModules(IHost* host) {
   const HRESULT result = RescanModules();
   const uint32_t elapsed = host->GetTicks() - start;
   std::printf("  RescanModules() -> %s\n", ResultText(result).c_str());
-  return {elapsed, PrintRegistrations("  ")};
+  ScanSummary summary{elapsed, ReadRegistrations()};
+  PrintRegistrations(summary.registered, "  ");
+  return summary;
 }
 
 void UseGreeter(IHost* host, const char* label, const GUID& clsid, Ref<IGreeter>* keep) {
@@ -134,7 +163,7 @@ Ref<IString> UseStrings(IHost* host, const ScanSummary& scan) {
   Heading("3. Strings");
   Ref<IString> summary;
   if (!Check("CreateNarrowString", host->CreateNarrowString("", summary.Put()))) return summary;
-  const uintptr_t summaryArgs[] = {scan.registered.modules, scan.registered.classes,
+  const uintptr_t summaryArgs[] = {scan.registered.modules.size(), scan.registered.classes.size(),
                                    scan.milliseconds};
   if (Check("Format", summary->Format(u"%u modules, %u classes, scanned in %u ms", summaryArgs))) {
     std::printf("  Format(\"%%u modules, %%u classes, scanned in %%u ms\")\n    -> %s\n",
@@ -237,12 +266,12 @@ void MissingClass(IHost* host) {
 
 int RunDemo(std::span<char*> args) {
   DemoOptions options;
-  if (!ParseOptions(args, &options)) return 2;
+  if (!ParseOptions(args, &options)) return kExitUsage;
   DemoRegistry registry;
-  if (!registry.Choose(options)) {
-    std::fprintf(stderr, "kivo demo: cannot set up a registry file\n");
-    return 1;
-  }
+  if (!registry.Choose(options)) return ReportFailure(kCommand, "cannot set up a registry file");
+  if (!ChooseModules(registry, &options)) return kExitFailure;
+  std::string reason;
+  if (!RegistryTakesWrites(&reason)) return ReportFailure(kCommand, reason);
 
   Ref<IHost> host;
   const HRESULT acquired = GetHost(host.Put());
@@ -259,6 +288,11 @@ int RunDemo(std::span<char*> args) {
   registry.Configure(options);
 
   const ScanSummary scan = ScanModules(host.Get());
+  if (scan.registered.modules.empty()) {
+    return ReportFailure(kCommand,
+                         "no modules were registered, so there is nothing to show; pass "
+                         "--modules DIR, the folder of the built example modules");
+  }
   Ref<IGreeter> greeter;
   CreateObjects(host.Get(), &greeter);
   const Ref<IString> summary = UseStrings(host.Get(), scan);
@@ -271,20 +305,19 @@ int RunDemo(std::span<char*> args) {
   greeter.Reset();
   const uint32_t stillLoaded = host->FreeUnusedModules();
   std::printf("\nObjects released; FreeUnusedModules() -> %u modules still loaded.\n", stillLoaded);
+  const std::string tool = ToolCommandName();
   if (!registry.temporary()) {
-    std::printf(
-        "What the scan registered: KIVO_REGISTRY='%s' kivo reg export "
-        "'HKEY_LOCAL_MACHINE\\Software\\Zentrova'\n",
-        registry.file().c_str());
+    std::printf("What the scan registered: KIVO_REGISTRY=%s %s list\n",
+                ShellQuoted(registry.file()).c_str(), tool.c_str());
   }
-  std::printf("Done. Look around with `kivo --help`; the README explains each part.\n");
-  return 0;
+  std::printf("Done. Look around with `%s --help`; the README explains each part.\n", tool.c_str());
+  return kExitSuccess;
 }
 
 const CommandRegistration registration{{
     "demo",
     "a guided tour: scan the example modules, create objects, strings, dates, tracing",
-    "usage: kivo demo [--modules DIR] [--registry FILE] [--debug-ip ADDR]\n"
+    "Usage: kivo demo [--modules DIR] [--registry FILE] [--debug-ip ADDR]\n"
     "\n"
     "Points \"ROOTDIR\" at DIR (the built example modules), runs RescanModules and\n"
     "lists the modules and classes found, creates an object of each example class\n"
@@ -292,8 +325,11 @@ const CommandRegistration registration{{
     "shows today's date in local and universal time, traces, and ends with the\n"
     "alert for a class that a module declares but no module serves.\n"
     "\n"
-    "options:\n"
-    "  --modules DIR     the folder to scan; without it the registry's ROOTDIR stays\n"
+    "Options:\n"
+    "  --modules DIR     the folder to scan (default: the ROOTDIR of a registry of\n"
+    "                    your own, else the example modules beside the tool: the\n"
+    "                    installed lib/kivo/examples, or the build tree's\n"
+    "                    examples/modules)\n"
     "  --registry FILE   the registry file to use (default: $KIVO_REGISTRY, else a\n"
     "                    temporary file removed at the end; never your own registry\n"
     "                    unless you name it)\n"

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "Platform/Environment.h"
-#include "Registrations.h"
 #include "Tooling/TemporaryFolder.h"
-#include "kivo/UnicodeText.h"
+#include "Platform/TemporaryFolder.h"
+#include "Registrations.h"
 #include "registry/RegistryLayout.h"
 
 namespace kivo::tool {
@@ -39,22 +39,20 @@ DemoRegistry::~DemoRegistry() {
 
 void DemoRegistry::Configure(const DemoOptions& options) const {
   std::printf("Registry: %s\n  (%s)\n", file_.c_str(), origin_);
-  if (options.modules) {
-    if (!WriteRootDirectory(*options.modules)) {
-      std::printf("  cannot write ROOTDIR\n");
-    }
+  if (options.modules && !WriteRootDirectory(*options.modules)) {
+    std::printf("  cannot write ROOTDIR\n");
   }
   const auto rootDir = ReadTextValue(platform::HKEY_LOCAL_MACHINE, kZentrovaKey, kRootDirValue);
   std::printf("  HKEY_LOCAL_MACHINE\\Software\\Zentrova  ROOTDIR = %s\n",
-              rootDir ? ToUtf8(*rootDir).c_str() : "(not set: nothing to scan; see --modules)");
+              rootDir ? rootDir->c_str() : "(not set: nothing to scan; see --modules)");
 
   if (options.debugIp || ownsFile_) {
     WriteTextValue(platform::HKEY_CURRENT_USER, kZentrovaKey, kDebugIpValue,
-                   FromUtf8(options.debugIp.value_or(kDefaultDebugIp)));
+                   options.debugIp.value_or(kDefaultDebugIp));
   }
   const auto debugIp = ReadTextValue(platform::HKEY_CURRENT_USER, kZentrovaKey, kDebugIpValue);
   std::printf("  HKEY_CURRENT_USER\\Software\\Zentrova   DebugIP = %s\n",
-              debugIp ? ToUtf8(*debugIp).c_str() : "(not set: tracing stays local)");
+              debugIp ? debugIp->c_str() : "(not set: tracing stays local)");
 }
 
 }  // namespace kivo::tool

@@ -2,11 +2,14 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Arguments.h"
 #include "Command.h"
+#include "Messages.h"
 #include "Platform/Clock.h"
 #include "Tooling/TcpServer.h"
 #include "diag/DebugMessage.h"
@@ -38,29 +41,28 @@ bool ParseNumber(const char* text, Number* value) {
   return error == std::errc{} && stop == end && stop != text;
 }
 
+// The option's number when it is given; false after reporting a bad one.
+template <class Number>
+bool NumberOption(const Arguments& arguments, std::string_view name, Number* value) {
+  const std::optional<std::string> text = arguments.Value(name);
+  if (!text || ParseNumber(text->c_str(), value)) return true;
+  ReportUsageError("listen", "bad value '" + *text + "' for " + std::string(name));
+  return false;
+}
+
 // Options from the arguments; false after reporting a bad one.
 bool ParseOptions(std::span<char*> args, Options* options) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string_view name = args[i];
-    if (name != "--port" && name != "--bind" && name != "--count") {
-      std::fprintf(stderr, "kivo listen: unexpected argument '%s' (see kivo listen --help)\n",
-                   args[i]);
-      return false;
-    }
-    if (i + 1 == args.size()) {
-      std::fprintf(stderr, "kivo listen: %s needs a value\n", args[i]);
-      return false;
-    }
-    const char* value = args[++i];
-    bool valid = name == "--bind"   ? (options->bind = value, true)
-                 : name == "--port" ? ParseNumber(value, &options->port)
-                                    : ParseNumber(value, &options->count);
-    if (!valid) {
-      std::fprintf(stderr, "kivo listen: bad value '%s' for %s\n", value, args[i - 1]);
-      return false;
-    }
+  Arguments arguments;
+  if (!arguments.Parse("listen", args, {{"--port", true}, {"--bind", true}, {"--count", true}})) {
+    return false;
   }
-  return true;
+  if (!arguments.operands().empty()) {
+    ReportUsageError("listen", "unexpected argument '" + arguments.operands()[0] + "'");
+    return false;
+  }
+  options->bind = arguments.Value("--bind").value_or(options->bind);
+  return NumberOption(arguments, "--port", &options->port) &&
+         NumberOption(arguments, "--count", &options->count);
 }
 
 // The text as one printable line: its bytes are ISO-8859-1, written as
@@ -209,14 +211,14 @@ class Listener {
 
 int RunListen(std::span<char*> args) {
   Options options;
-  if (!ParseOptions(args, &options)) return 2;
+  if (!ParseOptions(args, &options)) return kExitUsage;
   return Listener(platform::Seam<TcpServer>::Get(), options).Run();
 }
 
 const CommandRegistration registration{{
     "listen",
     "print the trace messages sent to the network debug listener",
-    "usage: kivo listen [--port N] [--bind ADDR] [--count N]\n\n"
+    "Usage: kivo listen [--port N] [--bind ADDR] [--count N]\n\n"
     "Listens for trace connections (default 127.0.0.1:25998) from any number of\n"
     "processes at once and prints one line per trace: the time received, the\n"
     "sender's address, its tick count, its thread identifier and the text.\n"

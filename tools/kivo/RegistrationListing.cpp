@@ -1,60 +1,91 @@
-// RegistrationListing: one line per registration, read through the tool's registry helpers.
+// RegistrationListing: one line or one object per registration.
 #include "RegistrationListing.h"
 
 #include <cstdio>
 #include <optional>
-#include <string>
-#include <vector>
 
-#include "Registrations.h"
+#include "Json.h"
+#include "Messages.h"
+#include "Platform/PathKind.h"
+#include "Table.h"
 #include "kivo/GuidText.h"
-#include "kivo/UnicodeText.h"
 
 namespace kivo::tool {
 namespace {
 
-struct ModuleName {
-  GUID id;
-  std::string name;
-};
-
-// Each module's identifier, read once from its key's name, and its name.
-std::vector<ModuleName> ModuleNames(const std::vector<Registration>& modules) {
-  std::vector<ModuleName> names;
-  for (const Registration& module : modules) {
-    if (std::optional<GUID> id = ParseGuid(module.id)) names.push_back({*id, ToUtf8(module.name)});
+// The name registered for the module that `target` identifies, or null.
+const std::string* ServingModuleName(const RegistrationSnapshot& registrations,
+                                     const std::string& target) {
+  const std::optional<GUID> id = ParseGuid(std::string_view(target));
+  if (!id) return nullptr;
+  for (const Registration& module : registrations.modules) {
+    if (ParseGuid(std::string_view(module.id)) == id) return &module.name;
   }
-  return names;
+  return nullptr;
 }
 
-// The name registered for the module that `target` identifies, else `target`.
-std::string ServingModule(const std::vector<ModuleName>& names, const std::u16string& target) {
-  if (std::optional<GUID> id = ParseGuid(target)) {
-    for (const ModuleName& module : names) {
-      if (module.id == *id) return module.name;
-    }
-  }
-  return ToUtf8(target);
+bool FileExists(const Registration& module) {
+  return platform::KindOfPath(module.target) == platform::PathKind::kRegularFile;
 }
+
+std::string Version(const Registration& entry) { return "v" + std::to_string(entry.version); }
 
 }  // namespace
 
-RegistrationCounts PrintRegistrations(const char* indent) {
-  const std::vector<Registration> modules = RegisteredModules();
-  const std::vector<Registration> classes = RegisteredClasses();
-  std::printf("%s%zu modules registered:\n", indent, modules.size());
-  for (const Registration& module : modules) {
-    std::printf("%s  %s  %-16s v%u  %s\n", indent, ToUtf8(module.id).c_str(),
-                ToUtf8(module.name).c_str(), module.version, ToUtf8(module.target).c_str());
+RegistrationSnapshot ReadRegistrations() { return {RegisteredModules(), RegisteredClasses()}; }
+
+void PrintRegistrations(const RegistrationSnapshot& registrations, const std::string& indent) {
+  std::printf("%s%s registered:\n", indent.c_str(),
+              Counted(registrations.modules.size(), "module", "modules").c_str());
+  Table modules;
+  for (const Registration& module : registrations.modules) {
+    modules.AddRow({module.id, module.name, Version(module),
+                    module.target + (FileExists(module) ? "" : "  (file missing)")});
   }
-  const std::vector<ModuleName> names = ModuleNames(modules);
-  std::printf("%s%zu classes registered:\n", indent, classes.size());
-  for (const Registration& entry : classes) {
-    std::printf("%s  %s  %-16s v%u  served by %s\n", indent, ToUtf8(entry.id).c_str(),
-                ToUtf8(entry.name).c_str(), entry.version,
-                ServingModule(names, entry.target).c_str());
+  modules.Print(indent + "  ");
+  std::printf("%s%s registered:\n", indent.c_str(),
+              Counted(registrations.classes.size(), "class", "classes").c_str());
+  Table classes;
+  for (const Registration& entry : registrations.classes) {
+    const std::string* module = ServingModuleName(registrations, entry.target);
+    classes.AddRow(
+        {entry.id, entry.name, Version(entry), "served by " + (module ? *module : entry.target)});
   }
-  return {modules.size(), classes.size()};
+  classes.Print(indent + "  ");
+}
+
+void WriteRegistrations(const RegistrationSnapshot& registrations, JsonWriter& json) {
+  json.Key("modules").BeginArray();
+  for (const Registration& module : registrations.modules) {
+    json.BeginObject()
+        .Key("id")
+        .String(module.id)
+        .Key("name")
+        .String(module.name)
+        .Key("version")
+        .Number(module.version)
+        .Key("path")
+        .String(module.target)
+        .Key("exists")
+        .Bool(FileExists(module))
+        .EndObject();
+  }
+  json.EndArray().Key("classes").BeginArray();
+  for (const Registration& entry : registrations.classes) {
+    json.BeginObject()
+        .Key("clsid")
+        .String(entry.id)
+        .Key("name")
+        .String(entry.name)
+        .Key("version")
+        .Number(entry.version)
+        .Key("module")
+        .String(entry.target)
+        .Key("moduleName")
+        .OptionalString(ServingModuleName(registrations, entry.target))
+        .EndObject();
+  }
+  json.EndArray();
 }
 
 }  // namespace kivo::tool

@@ -1,18 +1,31 @@
-// RegistrationListing: the registered modules and classes, printed for people.
+// RegistrationListing: the registered modules and classes, for people and as JSON.
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
+
+#include "Registrations.h"
 
 namespace kivo::tool {
 
-struct RegistrationCounts {
-  size_t modules = 0;
-  size_t classes = 0;
+class JsonWriter;
+
+struct RegistrationSnapshot {
+  std::vector<Registration> modules;
+  std::vector<Registration> classes;
 };
 
-// Prints every module (identifier, name, version, library path) and every
-// class (identifier, name, version, the module that serves it) to stdout,
-// each line starting with `indent`. Returns how many of each it printed.
-RegistrationCounts PrintRegistrations(const char* indent);
+// What the registry holds now.
+[[nodiscard]] RegistrationSnapshot ReadRegistrations();
+
+// Every module (identifier, name, version, library path, marked when the
+// file is gone) and every class (identifier, name, version, the module that
+// serves it) in aligned columns, each line starting with `indent`.
+void PrintRegistrations(const RegistrationSnapshot& registrations, const std::string& indent);
+
+// "modules": [{id, name, version, path, exists}], "classes": [{clsid,
+// name, version, module, moduleName}] as members of the open object.
+void WriteRegistrations(const RegistrationSnapshot& registrations, JsonWriter& json);
 
 }  // namespace kivo::tool

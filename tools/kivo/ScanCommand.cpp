@@ -1,61 +1,165 @@
-// kivo scan: rebuild the registrations from the module directories, then list them.
+// kivo scan: rebuild the registrations from the module folders, then list them.
 #include <cstdio>
-#include <cstring>
+#include <optional>
 #include <string>
 
+#include "Arguments.h"
 #include "Command.h"
+#include "Json.h"
+#include "Messages.h"
+#include "Platform/Files.h"
+#include "Platform/PathKind.h"
 #include "RegistrationListing.h"
 #include "Registrations.h"
+#include "RegistryFile.h"
+#include "RegistrySandbox.h"
+#include "RegistryWriteCheck.h"
 #include "ResultName.h"
+#include "ScanExplanation.h"
+#include "ScanFolders.h"
+#include "Table.h"
 #include "kivo/Kivo.h"
-#include "kivo/UnicodeText.h"
-#include "registry/RegistryLayout.h"
 
 namespace kivo::tool {
 namespace {
 
-// --root DIR points "ROOTDIR" at DIR (made absolute) before the scan.
-bool SetRootDirectory(const char* directory) {
-  if (!WriteRootDirectory(directory)) {
-    std::fprintf(stderr, "kivo scan: cannot write ROOTDIR\n");
-    return false;
-  }
-  return true;
+constexpr const char* kCommand = "scan";
+
+struct ScanReport {
+  ScanFolders folders;
+  RegistrationSnapshot registered;
+  std::vector<FileVerdict> files;  // with --verbose
+};
+
+void PrintFolder(const char* label, const std::optional<std::string>& folder) {
+  std::printf("%s = %s\n", label, folder ? folder->c_str() : "(not set)");
 }
 
-void PrintDirectory(const char* label, const char16_t* key, const char16_t* value) {
-  auto directory = ReadTextValue(platform::HKEY_LOCAL_MACHINE, key, value);
-  std::printf("%s = %s\n", label, directory ? ToUtf8(*directory).c_str() : "(not set)");
+void PrintVerdicts(const std::vector<FileVerdict>& files) {
+  std::printf("%s examined:\n", Counted(files.size(), "file", "files").c_str());
+  Table table;
+  for (const FileVerdict& file : files) {
+    table.AddRow({file.registered ? "registered" : "skipped", file.path, file.reason});
+  }
+  table.Print("  ");
+}
+
+void PrintReport(const ScanReport& report, bool dryRun, bool verbose) {
+  PrintFolder("ROOTDIR", report.folders.rootDir);
+  PrintFolder("TopDir ", report.folders.topDir);
+  if (dryRun) std::printf("Dry run: the registry is unchanged. A rescan would register:\n");
+  PrintRegistrations(report.registered, dryRun ? "  " : "");
+  if (verbose) PrintVerdicts(report.files);
+}
+
+void WriteReport(const ScanReport& report, bool dryRun, bool verbose) {
+  JsonWriter json;
+  json.BeginObject()
+      .Key("registry")
+      .String(RegistryFile())
+      .Key("dryRun")
+      .Bool(dryRun)
+      .Key("rootDir")
+      .OptionalString(report.folders.rootDir ? &*report.folders.rootDir : nullptr)
+      .Key("topDir")
+      .OptionalString(report.folders.topDir ? &*report.folders.topDir : nullptr);
+  WriteRegistrations(report.registered, json);
+  if (verbose) {
+    json.Key("files").BeginArray();
+    for (const FileVerdict& file : report.files) {
+      json.BeginObject().Key("path").String(file.path).Key("registered").Bool(file.registered);
+      if (!file.registered) json.Key("reason").String(file.reason);
+      json.EndObject();
+    }
+    json.EndArray();
+  }
+  json.EndObject();
+  std::fputs(json.Text().c_str(), stdout);
+}
+
+// The folders the rescan would walk, read without creating a registry file.
+ScanFolders FoldersToScan(const std::optional<std::string>& root) {
+  ScanFolders folders;
+  if (platform::KindOfPath(RegistryFile()) == platform::PathKind::kRegularFile) {
+    folders = ReadScanFolders();
+  }
+  if (root) folders.rootDir = *root;
+  return folders;
+}
+
+// The rescan itself, on whichever registry file is current.
+int Rescan(const std::optional<std::string>& root, bool verbose, ScanReport* report) {
+  if (root && !WriteRootDirectory(*root)) {
+    return ReportFailure(kCommand, "cannot write ROOTDIR into the registry " + RegistryFile());
+  }
+  const HRESULT result = RescanModules();
+  if (FAILED(result)) return ReportFailure(kCommand, "RescanModules -> " + ResultText(result));
+  report->registered = ReadRegistrations();
+  if (verbose) report->files = ExplainScan(report->folders.Set(), report->registered);
+  return kExitSuccess;
 }
 
 int RunScan(std::span<char*> args) {
-  if (args.size() == 2 && std::strcmp(args[0], "--root") == 0) {
-    if (!SetRootDirectory(args[1])) return 1;
-  } else if (!args.empty()) {
-    std::fprintf(stderr, "kivo scan: unexpected argument '%s' (see kivo scan --help)\n", args[0]);
-    return 2;
+  Arguments arguments;
+  if (!arguments.Parse(kCommand, args,
+                       {{"--root", true}, {"--dry-run"}, {"--verbose"}, {"--json"}})) {
+    return kExitUsage;
   }
-  PrintDirectory("ROOTDIR", kZentrovaKey, kRootDirValue);
-  PrintDirectory("TopDir ", kAttachmentsKey, kTopDirValue);
-  HRESULT result = RescanModules();
-  if (FAILED(result)) {
-    std::fprintf(stderr, "kivo scan: RescanModules -> %s\n", ResultText(result).c_str());
-    return 1;
+  if (!arguments.operands().empty()) {
+    return ReportUsageError(kCommand, "unexpected argument '" + arguments.operands()[0] + "'");
   }
-  PrintRegistrations("");
-  return 0;
+  std::optional<std::string> root = arguments.Value("--root");
+  if (root) root = platform::AbsolutePath(*root);
+  const bool dryRun = arguments.Has("--dry-run");
+  const bool verbose = arguments.Has("--verbose");
+  ScanReport report;
+  RegistrySandbox sandbox;
+  std::string reason;
+  if (dryRun && !sandbox.Enter(&reason)) {
+    return ReportFailure(kCommand, reason + "; nothing was changed");
+  }
+  report.folders = FoldersToScan(root);
+  if (!CheckScanFolders(kCommand, report.folders)) return kExitFailure;
+  if (!dryRun && !RegistryTakesWrites(&reason)) {
+    return ReportFailure(kCommand, reason + "; nothing was changed");
+  }
+  const int exitCode = Rescan(root, verbose, &report);
+  if (exitCode != kExitSuccess) return exitCode;
+  if (arguments.Has("--json")) {
+    WriteReport(report, dryRun, verbose);
+  } else {
+    PrintReport(report, dryRun, verbose);
+  }
+  return kExitSuccess;
 }
 
 const CommandRegistration registration{{
     "scan",
-    "rescan the module directories and list what is registered",
-    "usage: kivo scan [--root DIR]\n\n"
-    "Empties the module and class registrations, walks the directories named\n"
-    "by HKEY_LOCAL_MACHINE\\Software\\Zentrova ROOTDIR and\n"
+    "rebuild the registrations from the module folders and list them",
+    "Usage: kivo scan [--root DIR] [--dry-run] [--verbose] [--json]\n"
+    "\n"
+    "Empties the module and class registrations, walks the folders named by\n"
+    "HKEY_LOCAL_MACHINE\\Software\\Zentrova ROOTDIR and\n"
     "HKEY_LOCAL_MACHINE\\VUviv\\Attachments TopDir, registers every module DLL\n"
     "found there, and lists the modules (identifier, name, version, library\n"
-    "path) and classes (identifier, name, version, serving module).\n\n"
-    "  --root DIR   set ROOTDIR to DIR first\n",
+    "path) and classes (identifier, name, version, serving module).\n"
+    "\n"
+    "The scan refuses, changing nothing, when ROOTDIR is unset or either folder\n"
+    "is missing or not a folder (it would drop every registration), and when the\n"
+    "registry file cannot be written.\n"
+    "\n"
+    "Options:\n"
+    "  --root DIR   set ROOTDIR to DIR (made absolute) first\n"
+    "  --dry-run    scan into a copy of the registry and list what a rescan would\n"
+    "               register; the registry is left as it is (modules are still\n"
+    "               loaded to ask them what they serve)\n"
+    "  --verbose    also list every file examined, and why each one skipped was\n"
+    "               skipped: not a .dll file, no module entry in its bytes, cannot\n"
+    "               be loaded (with the loader's message), or its entry or\n"
+    "               registration failed\n"
+    "  --json       one JSON document: {\"registry\", \"dryRun\", \"rootDir\",\n"
+    "               \"topDir\", \"modules\", \"classes\" (as kivo list --json),\n"
+    "               \"files\": [{\"path\", \"registered\", \"reason\"}] with --verbose}\n",
     RunScan,
 }};
 

@@ -1,12 +1,15 @@
 // kivo: the command-line tool. Each subcommand lives in its own file.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <new>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "Command.h"
+#include "Messages.h"
+#include "Platform/StandardOutput.h"
 
 namespace kivo::tool {
 namespace {
@@ -16,22 +19,102 @@ std::vector<Command>& Commands() {
   return commands;
 }
 
-void PrintUsage(FILE* stream) {
-  std::fprintf(stream,
-               "usage: kivo COMMAND [ARGS...]\n"
-               "       kivo COMMAND --help\n\n"
-               "Kivo object manager tool.\n\ncommands:\n");
+std::vector<Command> SortedCommands() {
   std::vector<Command> sorted = Commands();
   std::sort(sorted.begin(), sorted.end(),
             [](const Command& a, const Command& b) { return a.name < b.name; });
-  for (const Command& command : sorted) {
-    std::fprintf(stream, "  %-10.*s %.*s\n", static_cast<int>(command.name.size()),
+  return sorted;
+}
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& command : Commands()) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+void PrintUsage(FILE* stream) {
+  std::fprintf(stream,
+               "Usage: kivo COMMAND [OPTIONS] [ARGS...]\n"
+               "Manage the Kivo object manager's registry and modules, and try the library.\n"
+               "\n"
+               "Commands:\n");
+  for (const Command& command : SortedCommands()) {
+    std::fprintf(stream, "  %-11.*s %.*s\n", static_cast<int>(command.name.size()),
                  command.name.data(), static_cast<int>(command.summary.size()),
                  command.summary.data());
   }
+  std::fprintf(stream,
+               "\n"
+               "Options:\n"
+               "  -h, --help     show this help; `kivo help COMMAND` or `kivo COMMAND --help`\n"
+               "                 shows a command's own\n"
+               "  --version      show the tool's and the library's versions\n"
+               "\n"
+               "Every option takes its value as `--name VALUE` or `--name=VALUE`; `--` ends\n"
+               "the options. Exit status: 0 on success, 1 on failure, 2 on a usage error.\n"
+               "The registry file is $KIVO_REGISTRY, else $XDG_DATA_HOME/kivo/registry.db,\n"
+               "else ~/.local/share/kivo/registry.db.\n");
 }
 
-bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h" || arg == "help"; }
+void PrintHelp(const Command& command) {
+  std::fwrite(command.help.data(), 1, command.help.size(), stdout);
+}
+
+bool IsHelpOption(std::string_view word) { return word == "--help" || word == "-h"; }
+
+// --help anywhere before "--" asks for the command's help.
+bool AsksForHelp(std::span<char*> args) {
+  for (std::string_view word : args) {
+    if (word == "--") return false;
+    if (IsHelpOption(word)) return true;
+  }
+  return false;
+}
+
+// kivo help [COMMAND | --all]
+int RunHelp(std::span<char*> args) {
+  if (args.empty()) {
+    PrintUsage(stdout);
+    return kExitSuccess;
+  }
+  if (args.size() > 1) return ReportUsageError("help", "one command at a time");
+  const std::string_view name = args[0];
+  if (name == "--all") {
+    for (const Command& command : SortedCommands()) {
+      std::printf("kivo %.*s\n", static_cast<int>(command.name.size()), command.name.data());
+      PrintHelp(command);
+      std::printf("\n");
+    }
+    return kExitSuccess;
+  }
+  const Command* command = FindCommand(name);
+  if (command == nullptr) return ReportUsageError("help", "no command '" + std::string(name) + "'");
+  PrintHelp(*command);
+  return kExitSuccess;
+}
+
+int Dispatch(std::span<char*> words) {
+  if (words.empty()) {
+    PrintUsage(stderr);
+    return kExitUsage;
+  }
+  std::string_view name = words[0];
+  std::span<char*> args = words.subspan(1);
+  if (IsHelpOption(name) || name == "help")
+    return RunHelp(IsHelpOption(name) ? args.first(0) : args);
+  if (name == "--version") name = "version";
+  const Command* command = FindCommand(name);
+  if (command == nullptr) {
+    std::fprintf(stderr, "kivo: unknown command '%s' (see kivo --help)\n", words[0]);
+    return kExitUsage;
+  }
+  if (AsksForHelp(args)) {
+    PrintHelp(*command);
+    return kExitSuccess;
+  }
+  return command->run(args);
+}
 
 }  // namespace
 
@@ -41,25 +124,18 @@ void RegisterCommand(const Command& command) { Commands().push_back(command); }
 
 int main(int argc, char** argv) {
   using namespace kivo::tool;
-  if (argc < 2) {
-    PrintUsage(stderr);
-    return 2;
+  int exitCode = kExitFailure;
+  try {
+    exitCode = Dispatch(std::span<char*>(argv + 1, static_cast<size_t>(argc - 1)));
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "kivo: out of memory\n");
+    exitCode = kExitFailure;
   }
-  std::string_view name = argv[1];
-  if (IsHelp(name)) {
-    PrintUsage(stdout);
-    return 0;
+  // What was printed must have arrived: a full disk or a closed pipe fails.
+  std::string reason;
+  if (!kivo::platform::FinishStandardOutput(&reason)) {
+    std::fprintf(stderr, "kivo: cannot write to standard output: %s\n", reason.c_str());
+    if (exitCode == kExitSuccess) exitCode = kExitFailure;
   }
-  for (const Command& command : Commands()) {
-    if (command.name != name) continue;
-    std::span<char*> args(argv + 2, static_cast<size_t>(argc - 2));
-    if (!args.empty() && (std::strcmp(args[0], "--help") == 0 || std::strcmp(args[0], "-h") == 0)) {
-      std::fwrite(command.help.data(), 1, command.help.size(), stdout);
-      return 0;
-    }
-    return command.run(args);
-  }
-  std::fprintf(stderr, "kivo: unknown command '%s'\n", argv[1]);
-  PrintUsage(stderr);
-  return 2;
+  return exitCode;
 }

@@ -1,0 +1,25 @@
+// ExampleModuleFolder: paths fixed when the tool is configured, taken from its own folder.
+#include "ExampleModuleFolder.h"
+
+#include "Platform/ExecutablePath.h"
+#include "Platform/PathKind.h"
+
+namespace kivo::tool {
+
+std::vector<std::string> ExampleModuleCandidates() {
+  const std::string tool = platform::ExecutablePath();
+  if (tool.empty()) return {};
+  const std::string folder = tool.substr(0, tool.rfind('/'));
+  return {folder + "/" + KIVO_INSTALLED_EXAMPLES, folder + "/" + KIVO_BUILT_EXAMPLES};
+}
+
+std::optional<std::string> FindExampleModuleFolder() {
+  for (const std::string& candidate : ExampleModuleCandidates()) {
+    if (platform::KindOfPath(candidate) == platform::PathKind::kDirectory) {
+      return platform::CanonicalPath(candidate);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace kivo::tool

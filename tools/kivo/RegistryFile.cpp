@@ -1,0 +1,35 @@
+// RegistryFile: the location's path, looked at before the registry is opened.
+#include "RegistryFile.h"
+
+#include "Messages.h"
+#include "Platform/PathKind.h"
+#include "Platform/RegistryLocation.h"
+
+namespace kivo::tool {
+
+std::string RegistryFile() {
+  std::string path;
+  platform::RegistryFilePath(&path);
+  return path;
+}
+
+bool RequireRegistryFile(std::string_view command) {
+  const std::string file = RegistryFile();
+  if (file.empty()) {
+    ReportFailure(command, "no registry file: set KIVO_REGISTRY or HOME");
+    return false;
+  }
+  switch (platform::KindOfPath(file)) {
+    case platform::PathKind::kRegularFile:
+      return true;
+    case platform::PathKind::kMissing:
+      ReportFailure(command, "no registry file at " + file +
+                                 " (set KIVO_REGISTRY, or make one with kivo scan --root DIR)");
+      return false;
+    default:
+      ReportFailure(command, "the registry " + file + " is not a regular file");
+      return false;
+  }
+}
+
+}  // namespace kivo::tool

@@ -1,0 +1,17 @@
+// RegistryFile: the registry file a command works on, and the check that it exists.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kivo::tool {
+
+// The file the library opens: $KIVO_REGISTRY, else the per-user default.
+[[nodiscard]] std::string RegistryFile();
+
+// A command that only reads must not create the registry (the library
+// would make the file and its folders on first use): true when the file is
+// there; otherwise reports that it is missing, naming it, and is false.
+[[nodiscard]] bool RequireRegistryFile(std::string_view command);
+
+}  // namespace kivo::tool

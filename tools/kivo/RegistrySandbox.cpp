@@ -1,0 +1,44 @@
+// RegistrySandbox: export, a temporary folder, import.
+#include "RegistrySandbox.h"
+
+#include "Platform/Environment.h"
+#include "Platform/PathKind.h"
+#include "Tooling/RegFile.h"
+#include "Tooling/TemporaryFolder.h"
+#include "RegistryFile.h"
+
+namespace kivo::tool {
+
+bool RegistrySandbox::Enter(std::string* reason) {
+  original_ = RegistryFile();
+  std::string text;
+  platform::RegFileError error;
+  if (platform::KindOfPath(original_) == platform::PathKind::kRegularFile &&
+      !platform::ExportRegFile(u"", &text, &error)) {
+    *reason = "cannot read the registry " + original_ + ": " + error.message;
+    return false;
+  }
+  folder_ = platform::CreateTemporaryFolder("kivo-dry-run-");
+  if (folder_.empty()) {
+    *reason = "cannot make a temporary folder for the copy of the registry";
+    return false;
+  }
+  if (!platform::SetEnvironmentVariable("KIVO_REGISTRY", folder_ + "/registry.db")) {
+    *reason = "cannot point KIVO_REGISTRY at the copy of the registry";
+    return false;
+  }
+  if (!text.empty() && !platform::ImportRegFile(text, &error)) {
+    *reason = "cannot copy the registry: " + error.message;
+    return false;
+  }
+  return true;
+}
+
+RegistrySandbox::~RegistrySandbox() {
+  // Back to the real file by its full name: the same file the library
+  // found before, whether or not $KIVO_REGISTRY named it.
+  if (!original_.empty()) (void)platform::SetEnvironmentVariable("KIVO_REGISTRY", original_);
+  if (!folder_.empty()) platform::RemoveFolderTree(folder_);
+}
+
+}  // namespace kivo::tool

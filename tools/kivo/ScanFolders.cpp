@@ -1,0 +1,53 @@
+// ScanFolders: "ROOTDIR" and "TopDir" read through the tool's registry helpers.
+#include "ScanFolders.h"
+
+#include "Messages.h"
+#include "Platform/PathKind.h"
+#include "Registrations.h"
+#include "registry/RegistryLayout.h"
+
+namespace kivo::tool {
+
+std::vector<std::string> ScanFolders::Set() const {
+  std::vector<std::string> folders;
+  if (rootDir) folders.push_back(*rootDir);
+  if (topDir) folders.push_back(*topDir);
+  return folders;
+}
+
+ScanFolders ReadScanFolders() {
+  // An empty value is no folder: the scan skips it.
+  auto nonEmpty = [](std::optional<std::string> text) {
+    return text && !text->empty() ? text : std::nullopt;
+  };
+  return {nonEmpty(ReadTextValue(platform::HKEY_LOCAL_MACHINE, kZentrovaKey, kRootDirValue)),
+          nonEmpty(ReadTextValue(platform::HKEY_LOCAL_MACHINE, kAttachmentsKey, kTopDirValue))};
+}
+
+bool CheckFolder(std::string_view command, std::string_view what, const std::string& folder) {
+  switch (platform::KindOfPath(folder)) {
+    case platform::PathKind::kDirectory:
+      return true;
+    case platform::PathKind::kMissing:
+      ReportFailure(command,
+                    std::string(what) + " " + folder + " does not exist; nothing was changed");
+      return false;
+    default:
+      ReportFailure(command,
+                    std::string(what) + " " + folder + " is not a folder; nothing was changed");
+      return false;
+  }
+}
+
+bool CheckScanFolders(std::string_view command, const ScanFolders& folders) {
+  if (!folders.rootDir) {
+    ReportFailure(command,
+                  "ROOTDIR (HKEY_LOCAL_MACHINE\\Software\\Zentrova) is not set; name the module "
+                  "folder with --root DIR. Nothing was changed");
+    return false;
+  }
+  return CheckFolder(command, "ROOTDIR", *folders.rootDir) &&
+         (!folders.topDir || CheckFolder(command, "TopDir", *folders.topDir));
+}
+
+}  // namespace kivo::tool
