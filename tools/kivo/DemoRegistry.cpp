@@ -4,9 +4,8 @@
 #include <cstdio>
 
 #include "Platform/Environment.h"
-#include "Tooling/TemporaryFolder.h"
-#include "Platform/TemporaryFolder.h"
 #include "Registrations.h"
+#include "Tooling/TemporaryFolder.h"
 #include "registry/RegistryLayout.h"
 
 namespace kivo::tool {

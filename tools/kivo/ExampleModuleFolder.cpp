@@ -1,8 +1,8 @@
 // ExampleModuleFolder: paths fixed when the tool is configured, taken from its own folder.
 #include "ExampleModuleFolder.h"
 
-#include "Platform/ExecutablePath.h"
-#include "Platform/PathKind.h"
+#include "Tooling/ExecutablePath.h"
+#include "Tooling/PathKind.h"
 
 namespace kivo::tool {
 

@@ -4,7 +4,7 @@
 #include "Arguments.h"
 #include "Command.h"
 #include "Messages.h"
-#include "Platform/RandomBytes.h"
+#include "Tooling/RandomBytes.h"
 #include "kivo/GuidText.h"
 
 namespace kivo::tool {

@@ -6,11 +6,11 @@
 #include "Arguments.h"
 #include "Command.h"
 #include "Messages.h"
-#include "Tooling/RegFile.h"
 #include "Platform/Registry.h"
 #include "Platform/TextConversion.h"
-#include "Tooling/WholeFile.h"
 #include "RegistryFile.h"
+#include "Tooling/RegFile.h"
+#include "Tooling/WholeFile.h"
 
 namespace kivo::tool {
 namespace {

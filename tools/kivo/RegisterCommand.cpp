@@ -9,12 +9,12 @@
 #include "Messages.h"
 #include "Platform/DynamicLibrary.h"
 #include "Platform/Files.h"
-#include "Platform/PathKind.h"
 #include "Platform/TextConversion.h"
 #include "RegistrationListing.h"
 #include "RegistryWriteCheck.h"
 #include "ResultName.h"
 #include "Table.h"
+#include "Tooling/PathKind.h"
 #include "kivo/GuidText.h"
 #include "kivo/Kivo.h"
 

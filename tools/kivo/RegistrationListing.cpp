@@ -6,8 +6,8 @@
 
 #include "Json.h"
 #include "Messages.h"
-#include "Platform/PathKind.h"
 #include "Table.h"
+#include "Tooling/PathKind.h"
 #include "kivo/GuidText.h"
 
 namespace kivo::tool {

@@ -2,10 +2,10 @@
 #include "RegistrySandbox.h"
 
 #include "Platform/Environment.h"
-#include "Platform/PathKind.h"
+#include "RegistryFile.h"
+#include "Tooling/PathKind.h"
 #include "Tooling/RegFile.h"
 #include "Tooling/TemporaryFolder.h"
-#include "RegistryFile.h"
 
 namespace kivo::tool {
 

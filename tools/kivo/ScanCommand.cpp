@@ -8,7 +8,6 @@
 #include "Json.h"
 #include "Messages.h"
 #include "Platform/Files.h"
-#include "Platform/PathKind.h"
 #include "RegistrationListing.h"
 #include "Registrations.h"
 #include "RegistryFile.h"
@@ -18,6 +17,7 @@
 #include "ScanExplanation.h"
 #include "ScanFolders.h"
 #include "Table.h"
+#include "Tooling/PathKind.h"
 #include "kivo/Kivo.h"
 
 namespace kivo::tool {

@@ -8,6 +8,7 @@
 #include "Platform/TextConversion.h"
 #include "host/ModuleCandidate.h"
 #include "host/ScanPath.h"
+#include "registry/FaultedModules.h"
 
 namespace kivo::tool {
 namespace {
@@ -30,7 +31,8 @@ std::string WhyNotRegistered(const char16_t* path) {
 
 class Walk {
  public:
-  explicit Walk(const RegistrationSnapshot& registered) : registered_(registered) {}
+  explicit Walk(const RegistrationSnapshot& registered)
+      : registered_(registered), faulted_(FaultedModulePaths()) {}
 
   void Folder(ScanPath& directory) {
     const size_t length = directory.Length();
@@ -68,6 +70,9 @@ class Walk {
       verdict.reason = "no module entry (_CreateModule) in its bytes";
     } else if (IsRegistered(verdict.path)) {
       verdict.registered = true;
+    } else if (std::find(faulted_.begin(), faulted_.end(), path) != faulted_.end()) {
+      verdict.reason =
+          "its code took a process down during an earlier scan (skipped until the file changes)";
     } else {
       verdict.reason = WhyNotRegistered(path);
     }
@@ -80,6 +85,7 @@ class Walk {
   }
 
   const RegistrationSnapshot& registered_;
+  const std::vector<std::u16string> faulted_;
   std::vector<FileVerdict> verdicts_;
 };
 

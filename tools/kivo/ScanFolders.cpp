@@ -2,8 +2,8 @@
 #include "ScanFolders.h"
 
 #include "Messages.h"
-#include "Platform/PathKind.h"
 #include "Registrations.h"
+#include "Tooling/PathKind.h"
 #include "registry/RegistryLayout.h"
 
 namespace kivo::tool {

@@ -2,8 +2,8 @@
 #include "ToolName.h"
 
 #include "Platform/Environment.h"
-#include "Platform/ExecutablePath.h"
-#include "Platform/PathKind.h"
+#include "Tooling/ExecutablePath.h"
+#include "Tooling/PathKind.h"
 
 namespace kivo::tool {
 namespace {

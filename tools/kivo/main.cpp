@@ -9,7 +9,7 @@
 
 #include "Command.h"
 #include "Messages.h"
-#include "Platform/StandardOutput.h"
+#include "Tooling/StandardOutput.h"
 
 namespace kivo::tool {
 namespace {

@@ -1,5 +1,5 @@
 // PathKind: stat and realpath.
-#include "Platform/PathKind.h"
+#include "Tooling/PathKind.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>

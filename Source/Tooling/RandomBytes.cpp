@@ -1,5 +1,5 @@
 // RandomBytes: getrandom, retried when a signal cuts it short.
-#include "Platform/RandomBytes.h"
+#include "Tooling/RandomBytes.h"
 
 #include <sys/random.h>
 

@@ -1,6 +1,6 @@
 // WholeFile: read to the end; mkstemp, write, fsync and rename, or in place for what is not a
 // regular file.
-#include "Platform/WholeFile.h"
+#include "Tooling/WholeFile.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "Platform/SystemError.h"
+#include "Tooling/SystemError.h"
 
 namespace kivo::platform {
 namespace {

@@ -1,10 +1,10 @@
 // StandardOutput: fflush, ferror and fclose of stdout.
-#include "Platform/StandardOutput.h"
+#include "Tooling/StandardOutput.h"
 
 #include <cerrno>
 #include <cstdio>
 
-#include "Platform/SystemError.h"
+#include "Tooling/SystemError.h"
 
 namespace kivo::platform {
 

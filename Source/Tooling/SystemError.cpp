@@ -1,5 +1,5 @@
 // SystemError: strerror, copied before another call can change it.
-#include "Platform/SystemError.h"
+#include "Tooling/SystemError.h"
 
 #include <cstring>
 

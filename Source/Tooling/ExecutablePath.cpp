@@ -1,5 +1,5 @@
 // ExecutablePath: /proc/self/exe.
-#include "Platform/ExecutablePath.h"
+#include "Tooling/ExecutablePath.h"
 
 #include <unistd.h>
 
