@@ -18,8 +18,8 @@ struct FileVerdict {
 // entered) and judges each file by the scan's own rules: the name, the
 // module entry in its bytes, the registrations the scan left, the modules
 // it skips because they crashed a scan before. A candidate that was not
-// registered otherwise is loaded once more to hear the loader's reason. The library itself says
-// nothing while it scans.
+// registered otherwise is loaded once more to hear the loader's reason.
+// The library itself says nothing while it scans.
 [[nodiscard]] std::vector<FileVerdict> ExplainScan(const std::vector<std::string>& folders,
                                                    const RegistrationSnapshot& registered);
 
