@@ -1,7 +1,7 @@
 // ChangeCase on both storage widths: the mapping, and a width that never changes.
 #include <string>
 
-#include "StringFixture.h"
+#include "StorageWidths.h"
 
 namespace kivo::test {
 namespace {

@@ -1,7 +1,7 @@
 // Compare between string objects of both storage widths.
 #include <string>
 
-#include "StringFixture.h"
+#include "StorageWidths.h"
 
 namespace kivo::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "RandomText.h"
-#include "StringFixture.h"
+#include "StorageWidths.h"
 
 namespace kivo::test {
 namespace {

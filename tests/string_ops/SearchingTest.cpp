@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "StringFixture.h"
+#include "StorageWidths.h"
 
 namespace kivo::test {
 namespace {

@@ -1,7 +1,8 @@
 // The basic operations through IString: characters, clear, copies, buffers, Reserve.
 #include <string>
 
-#include "StringTestSupport.h"
+#include "RefCount.h"
+#include "StringTest.h"
 
 namespace kivo::test {
 namespace {

@@ -1,7 +1,8 @@
 // String creation through the host: widths, null and long texts, holders, QI and counts.
 #include <string>
 
-#include "StringTestSupport.h"
+#include "RefCount.h"
+#include "StringTest.h"
 
 namespace kivo::test {
 namespace {

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "FailingHeap.h"
-#include "StringTestSupport.h"
+#include "RefCount.h"
+#include "StringProbes.h"
 #include "exports/HostAcquisition.h"
 #include "kivo/HResult.h"
 

@@ -1,4 +1,4 @@
-// Helpers for the string tests: a host for the test and the strings it made.
+// StringTest: a host of the test's own and the string objects a test makes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "HostTest.h"
-#include "RefCount.h"
 #include "StringProbes.h"
 #include "kivo/Kivo.h"
 
 namespace kivo::test {
 
-// A host for the test; strings made with Narrow and Wide are released at
+// Every string made here, and any a test adds to `made`, is released at
 // the end.
 class StringTest : public HostTest {
  protected:
@@ -21,6 +20,7 @@ class StringTest : public HostTest {
     for (IString* string : made) {
       if (string != nullptr) string->Release();
     }
+    made.clear();
     HostTest::TearDown();
   }
   IString* Narrow(const char* text) {
@@ -31,6 +31,19 @@ class StringTest : public HostTest {
   IString* Wide(const char16_t* text) {
     IString*& string = made.emplace_back(nullptr);
     EXPECT_EQ(host->CreateWideString(text, &string), S_OK);
+    return string;
+  }
+  // `text` in `storage`. 16-bit storage of 8-bit characters is reached
+  // through LockBuffer, which widens.
+  IString* Make(const std::u16string& text, Storage storage) {
+    IString* string = Wide(text.c_str());
+    if (storage == Storage::kWide && !IsWide(string)) {
+      char16_t* locked = nullptr;
+      EXPECT_EQ(string->LockBuffer(&locked, IString::kToEnd), S_OK);
+      EXPECT_EQ(string->UnlockBuffer(0, IString::kToEnd), S_OK);
+    }
+    EXPECT_EQ(IsWide(string), storage == Storage::kWide);
+    EXPECT_EQ(Contents(string), text);
     return string;
   }
 
