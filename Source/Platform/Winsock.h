@@ -16,6 +16,10 @@ inline constexpr int kAddressFamilyInet = 2;
 inline constexpr int kSocketStream = 1;
 inline constexpr int kShutdownSend = 1;
 inline constexpr uint16_t kVersion11 = 0x0101;
+// setsockopt's level and option for a time limit on each send: the value
+// is a 32-bit count of milliseconds (0: none), after which the send fails.
+inline constexpr int kSocketLevel = 0xFFFF;  // SOL_SOCKET
+inline constexpr int kSendTimeout = 0x1005;  // SO_SNDTIMEO
 
 struct WsaData {
   uint16_t version;
@@ -36,7 +40,8 @@ struct SocketAddressInet {
 };
 static_assert(sizeof(SocketAddressInet) == 16);
 
-// The ten functions, as callers see them after looking them up by name.
+// The functions, as callers see them after looking them up by name: the
+// ten the sink needs, and setsockopt.
 using WsaStartupFunction = int (*)(uint16_t requested, WsaData* data);
 using WsaCleanupFunction = int (*)();
 using SocketFunction = Socket (*)(int family, int type, int protocol);
@@ -48,6 +53,9 @@ using CloseSocketFunction = int (*)(Socket socket);
 using ShutdownFunction = int (*)(Socket socket, int how);
 using Htons = uint16_t (*)(uint16_t value);
 using Htonl = uint32_t (*)(uint32_t value);
+// Of the socket options only kSendTimeout is offered.
+using SetSocketOptionFunction = int (*)(Socket socket, int level, int name, const char* value,
+                                        int length);
 
 // The export named `name` ("send", "htonl", ...), or null.
 void* LookupExport(const char* name);

@@ -1,6 +1,7 @@
 // The debug sink against a real TCP listener on 127.0.0.1: connecting, sending, closing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace kivo {
 namespace {
 
+using namespace std::chrono_literals;
 using platform::Seam;
 using platform::TcpServer;
 
@@ -119,6 +121,24 @@ TEST_F(DebugSinkConnection, AFailedSendKeepsTheSinkMarkedConnected) {
   EXPECT_EQ(sink_.connected, 1);
 }
 
+// Its sends block once the connection's buffers are full; the sink gives
+// up after its time limit, and later traces cost nothing.
+TEST_F(DebugSinkConnection, APeerThatNeverReadsEndsTheConnectionAfterTheTimeLimit) {
+  ConnectDebugSink(&sink_, port_, "127.0.0.1");
+  ASSERT_EQ(sink_.connected, 1);
+  AcceptConnection();
+  const std::string big(kMaxTraceTextLength, 'x');
+  const auto start = std::chrono::steady_clock::now();
+  while (sink_.connected == 1 && std::chrono::steady_clock::now() - start < 30s) {
+    SendTraceMessage(&sink_, big.c_str());
+  }
+  EXPECT_EQ(sink_.connected, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  const auto later = std::chrono::steady_clock::now();
+  SendTraceMessage(&sink_, big.c_str());
+  EXPECT_LT(std::chrono::steady_clock::now() - later, 100ms);
+}
+
 TEST(DebugSinkWithoutListener, StaysDisconnected) {
   DebugSink sink{};
   ConnectDebugSink(&sink, test::UnusedLoopbackPort(), "127.0.0.1");
@@ -161,6 +181,16 @@ TEST_F(DebugSinkLibrary, WithoutTheSocketLibraryNothingConnects) {
   CloseDebugSink(&sink_);
   EXPECT_EQ(loader.frees, 0);
   EXPECT_FALSE(listener_.ConnectionPending());
+}
+
+TEST_F(DebugSinkLibrary, WithoutSetsockoptItSendsWithoutATimeLimit) {
+  PartialLoader loader(u"setsockopt");
+  platform::ScopedSeam<platform::DynamicLibrary> seam(loader);
+  ConnectDebugSink(&sink_, port_, "127.0.0.1");
+  ASSERT_EQ(sink_.connected, 1);
+  AcceptConnection();
+  SendTraceMessage(&sink_, "abc");
+  EXPECT_EQ(test::ReceiveBytes(accepted_, 72).size(), 72u);
 }
 
 TEST_F(DebugSinkLibrary, AMissingFunctionUnloadsTheLibrary) {

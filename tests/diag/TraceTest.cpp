@@ -3,9 +3,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ForwardingLoader.h"
@@ -20,6 +23,7 @@
 namespace kivo {
 namespace {
 
+using namespace std::chrono_literals;
 using test::LoopbackListener;
 using test::TcpServer;
 
@@ -64,8 +68,15 @@ class Trace : public ::testing::Test {
     return string;
   }
 
-  // The traces that arrive on the listener's one connection.
+  // The traces that arrive on the listener's one connection, all sent from
+  // this thread.
   std::vector<std::string> ReceiveTraces(size_t count) {
+    return ReceiveTracesFrom(count, static_cast<uint32_t>(gettid()));
+  }
+  std::vector<std::string> ReceiveTracesOfAnyThread(size_t count) {
+    return ReceiveTracesFrom(count, std::nullopt);
+  }
+  std::vector<std::string> ReceiveTracesFrom(size_t count, std::optional<uint32_t> thread) {
     if (accepted_ < 0) accepted_ = listener_.Accept();
     std::vector<std::string> texts;
     EXPECT_GE(accepted_, 0) << "no connection";
@@ -80,7 +91,9 @@ class Trace : public ::testing::Test {
       }
       EXPECT_EQ(decoding.status, TraceDecoding::kComplete) << decoding.problem;
       if (decoding.status != TraceDecoding::kComplete) break;
-      EXPECT_EQ(decoding.trace.thread, static_cast<uint32_t>(gettid()));
+      if (thread) {
+        EXPECT_EQ(decoding.trace.thread, *thread);
+      }
       texts.emplace_back(decoding.trace.text);
       pending.erase(pending.begin(), pending.begin() + static_cast<ptrdiff_t>(decoding.length));
     }
@@ -173,6 +186,39 @@ INSTANTIATE_TEST_SUITE_P(Settings, TraceWithoutConnection,
                          [](const ::testing::TestParamInfo<NoConnection>& info) {
                            return info.param.name;
                          });
+
+// The host is for one thread at a time, but a trace goes on the wire whole
+// whichever threads trace at once.
+TEST_F(Trace, TracesFromManyThreadsArriveWhole) {
+  SetDebugAddress(u"127.0.0.1");
+  Host()->TraceText("opening");
+  constexpr int kThreads = 8;
+  constexpr int kTracesEach = 40;
+  auto textOf = [](int thread, int index) {
+    return std::to_string(thread) + ":" + std::to_string(index) +
+           std::string(20000 + 1000 * thread, static_cast<char>('a' + thread));
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([this, t, &textOf] {
+      for (int i = 0; i < kTracesEach; ++i) host_->TraceText(textOf(t, i).c_str());
+    });
+  }
+  // The senders fill the buffers and wait part way through their messages.
+  std::this_thread::sleep_for(300ms);
+  std::vector<std::string> texts = ReceiveTracesOfAnyThread(1 + kThreads * kTracesEach);
+  for (std::thread& thread : threads) thread.join();
+
+  ASSERT_EQ(texts.size(), size_t{1 + kThreads * kTracesEach});
+  EXPECT_EQ(texts[0], "opening");
+  // Each thread's traces come whole, in its order.
+  std::vector<int> next(kThreads, 0);
+  for (size_t k = 1; k < texts.size(); ++k) {
+    const int t = texts[k][0] - '0';
+    ASSERT_TRUE(t >= 0 && t < kThreads) << texts[k].substr(0, 20);
+    EXPECT_TRUE(texts[k] == textOf(t, next[t]++)) << texts[k].substr(0, 20);
+  }
+}
 
 TEST_F(Trace, AHostThatNeverTracedDoesNotConnect) {
   SetDebugAddress(u"127.0.0.1");

@@ -1,6 +1,7 @@
 // The built-in "WINSOCK.DLL": found by name, and the Windows Sockets 1.1 meaning of its functions.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
 
@@ -13,6 +14,7 @@ namespace kivo::platform {
 namespace {
 
 namespace ws = winsock;
+using namespace std::chrono_literals;
 using test::LoopbackListener;
 
 class Winsock : public ::testing::Test {
@@ -130,6 +132,35 @@ TEST_F(Winsock, SendToAClosedPeerFailsWithoutSigpipe) {
   }
   EXPECT_EQ(result, ws::kSocketError);
   Find<ws::CloseSocketFunction>(u"closesocket")(socket);
+}
+
+// A peer that never reads: the send fails once the limit has passed instead
+// of blocking for ever.
+TEST_F(Winsock, ASendTimeLimitEndsASendThatCannotGoOn) {
+  LoopbackListener listener;
+  ASSERT_TRUE(listener.listening()) << listener.error();
+  ws::Socket socket = ConnectTo(listener.port());
+  TcpServer::Handle accepted = listener.Accept();
+  ASSERT_GE(accepted, 0);
+  auto setOption = Find<ws::SetSocketOptionFunction>(u"setsockopt");
+  ASSERT_NE(setOption, nullptr);
+  const uint32_t limit = 100;
+  const char* value = reinterpret_cast<const char*>(&limit);
+  EXPECT_EQ(setOption(socket, ws::kSocketLevel, ws::kSendTimeout, value, 4), 0);
+  EXPECT_EQ(setOption(socket, ws::kSocketLevel, ws::kSendTimeout, value, 2), ws::kSocketError);
+  EXPECT_EQ(setOption(socket, ws::kSocketLevel, 0x0008, value, 4), ws::kSocketError);
+  EXPECT_EQ(setOption(socket, 6, ws::kSendTimeout, value, 4), ws::kSocketError);
+
+  auto send = Find<ws::SendFunction>(u"send");
+  const std::string block(65536, 'x');
+  const auto start = std::chrono::steady_clock::now();
+  int result = 0;
+  while (result != ws::kSocketError && std::chrono::steady_clock::now() - start < 20s) {
+    result = send(socket, block.data(), static_cast<int>(block.size()), 0);
+  }
+  EXPECT_EQ(result, ws::kSocketError);
+  Find<ws::CloseSocketFunction>(u"closesocket")(socket);
+  Seam<TcpServer>::Get().Close(accepted);
 }
 
 TEST_F(Winsock, ConnectWithoutAListenerFails) {

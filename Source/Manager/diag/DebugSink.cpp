@@ -4,6 +4,7 @@
 #include <cassert>
 #include <climits>
 #include <cstring>
+#include <mutex>
 
 #include "Platform/Clock.h"
 #include "Platform/DynamicLibrary.h"
@@ -30,10 +31,17 @@ struct SocketLibrary {
   ws::ShutdownFunction shutdown = nullptr;
   ws::Htons htons = nullptr;
   ws::Htonl htonl = nullptr;
-  bool started = false;  // WSAStartup succeeded, no WSACleanup since
+  ws::SetSocketOptionFunction setOption = nullptr;  // may be missing: sends without a limit
+  bool started = false;                             // WSAStartup succeeded, no WSACleanup since
   ws::Socket socketHandle = ws::kInvalidSocket;
 };
 SocketLibrary gSocketLibrary;
+// One message at a time goes on the wire: the bytes of traces from two
+// threads must not interleave.
+std::mutex gSendLock;
+
+// A send blocked this long by a peer that does not read ends the connection.
+constexpr uint32_t kSendTimeoutMs = 2000;
 
 uint32_t Ticks() { return platform::Seam<platform::Clock>::Get().Ticks(); }
 uint16_t ToNetwork16(uint16_t value) { return gSocketLibrary.htons(value); }
@@ -50,7 +58,7 @@ bool LookUp(const char16_t* name, Function* function) {
 }
 
 // Loads "WINSOCK.DLL" and its ten functions; false, with nothing kept, when
-// any is missing.
+// any is missing. setsockopt is taken when it is there.
 bool LoadSocketLibrary() {
   auto& loader = platform::Seam<platform::DynamicLibrary>::Get();
   SocketLibrary& library = gSocketLibrary;
@@ -65,8 +73,10 @@ bool LoadSocketLibrary() {
   if (!complete) {
     loader.Free(library.handle);
     library = SocketLibrary{};
+    return false;
   }
-  return complete;
+  (void)LookUp(u"setsockopt", &library.setOption);
+  return true;
 }
 
 }  // namespace
@@ -98,11 +108,19 @@ void ConnectDebugSink(DebugSink* sink, uint16_t port, const char* address) {
   target.port = library.htons(port);
   target.address = listener;
   if (library.connect(library.socketHandle, &target, sizeof target) != 0) return;
+  if (library.setOption != nullptr) {
+    const uint32_t limit = kSendTimeoutMs;
+    (void)library.setOption(library.socketHandle, ws::kSocketLevel, ws::kSendTimeout,
+                            reinterpret_cast<const char*>(&limit), sizeof limit);
+  }
   sink->connected = 1;
 }
 
+// The time limit holds for the whole buffer: a send cut short by it comes
+// back with part of the buffer sent, and the rest is not tried.
 int SendAll(const uint8_t* buffer, size_t length) {
   const SocketLibrary& library = gSocketLibrary;
+  const uint32_t start = Ticks();
   while (length > 0) {
     const int chunk = length > INT_MAX ? INT_MAX : static_cast<int>(length);
     const int sent =
@@ -110,32 +128,50 @@ int SendAll(const uint8_t* buffer, size_t length) {
     if (sent == ws::kSocketError) return -1;
     buffer += sent;
     length -= static_cast<size_t>(sent);
+    if (length > 0 && Ticks() - start >= kSendTimeoutMs) return -1;
   }
   return 0;
 }
 
+namespace {
+
+// Forgotten at once: the descriptor number is free for others to reuse.
+void CloseSocket(bool endSending) {
+  SocketLibrary& library = gSocketLibrary;
+  if (library.socketHandle == ws::kInvalidSocket) return;
+  if (endSending) library.shutdown(library.socketHandle, ws::kShutdownSend);
+  library.closeSocket(library.socketHandle);
+  library.socketHandle = ws::kInvalidSocket;
+}
+
+}  // namespace
+
 void SendTraceMessage(DebugSink* sink, const char* text) {
   assert(text != nullptr);
+  std::lock_guard<std::mutex> lock(gSendLock);
   if (sink->connected == 0) return;
   const size_t textLength = std::strlen(text);
   const size_t length = TraceMessageLength(textLength);
   auto* message = static_cast<uint8_t*>(platform::HeapAllocate(length));
   if (message == nullptr) return;
   EncodeTraceMessage(*sink, {text, textLength}, message);
-  // A failed send drops this message only; the next trace tries again.
-  (void)SendAll(message, length);
+  // A failed send drops this message only; the next trace tries again. But
+  // a send that failed only when its time limit ran out (a broken peer fails
+  // at once) has a peer that does not read: the connection ends, and traces
+  // go to the debugger only, instead of each waiting out the limit again.
+  const uint32_t start = Ticks();
+  if (SendAll(message, length) != 0 && Ticks() - start >= kSendTimeoutMs / 2) {
+    sink->connected = 0;
+    CloseSocket(false);
+  }
   platform::HeapFree(message);
 }
 
 void CloseDebugSink(DebugSink* sink) {
+  std::lock_guard<std::mutex> lock(gSendLock);
   sink->connected = 0;
+  CloseSocket(true);
   SocketLibrary& library = gSocketLibrary;
-  if (library.socketHandle != ws::kInvalidSocket) {
-    library.shutdown(library.socketHandle, ws::kShutdownSend);
-    library.closeSocket(library.socketHandle);
-    // Forgotten at once: the descriptor number is free for others to reuse.
-    library.socketHandle = ws::kInvalidSocket;
-  }
   if (library.started) {
     library.cleanup();
     library.started = false;

@@ -28,9 +28,13 @@ void ReadDebugAddress(char** destination);
 void ConnectDebugSink(DebugSink* sink, uint16_t port, const char* address);
 
 // Sends `text` as one message while connected; failures are not reported.
+// Messages from several threads go out one whole message at a time. A
+// send that blocks past its time limit (2 s) ends the connection.
 void SendTraceMessage(DebugSink* sink, const char* text);
 
-// Sends all of `buffer` on the sink's socket: 0, or -1 on a socket error.
+// Sends all of `buffer` on the sink's socket: 0, or -1 on a socket error
+// (a send past its time limit is one) or when the limit has run out with
+// part of the buffer unsent.
 int SendAll(const uint8_t* buffer, size_t length);
 
 // Ends the connection and releases what ConnectDebugSink acquired.

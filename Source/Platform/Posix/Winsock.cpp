@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -114,6 +115,21 @@ int Shutdown(Socket socket, int how) {
   return ::shutdown(descriptor, how) == 0 ? 0 : kSocketError;
 }
 
+int SetSocketOption(Socket socket, int level, int name, const char* value, int length) {
+  int descriptor = 0;
+  uint32_t milliseconds = 0;
+  if (!ToDescriptor(socket, &descriptor) || level != kSocketLevel || name != kSendTimeout ||
+      value == nullptr || length < static_cast<int>(sizeof milliseconds)) {
+    return kSocketError;
+  }
+  std::memcpy(&milliseconds, value, sizeof milliseconds);
+  timeval limit{static_cast<time_t>(milliseconds / 1000),
+                static_cast<suseconds_t>(milliseconds % 1000 * 1000)};
+  return ::setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) == 0
+             ? 0
+             : kSocketError;
+}
+
 uint16_t HostToNetwork16(uint16_t value) { return htons(value); }
 uint32_t HostToNetwork32(uint32_t value) { return htonl(value); }
 
@@ -131,11 +147,12 @@ void* Address(Function function) {
 
 void* LookupExport(const char* name) {
   static const Export exports[] = {
-      {"WSAStartup", Address(&Startup)},      {"WSACleanup", Address(&Cleanup)},
-      {"socket", Address(&OpenSocket)},       {"connect", Address(&ConnectSocket)},
-      {"inet_addr", Address(&InetAddr)},      {"send", Address(&Send)},
-      {"closesocket", Address(&CloseSocket)}, {"shutdown", Address(&Shutdown)},
-      {"htons", Address(&HostToNetwork16)},   {"htonl", Address(&HostToNetwork32)},
+      {"WSAStartup", Address(&Startup)},         {"WSACleanup", Address(&Cleanup)},
+      {"socket", Address(&OpenSocket)},          {"connect", Address(&ConnectSocket)},
+      {"inet_addr", Address(&InetAddr)},         {"send", Address(&Send)},
+      {"closesocket", Address(&CloseSocket)},    {"shutdown", Address(&Shutdown)},
+      {"htons", Address(&HostToNetwork16)},      {"htonl", Address(&HostToNetwork32)},
+      {"setsockopt", Address(&SetSocketOption)},
   };
   if (name == nullptr) return nullptr;
   for (const Export& entry : exports) {
