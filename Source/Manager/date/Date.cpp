@@ -42,7 +42,7 @@ CDate* CDate::New(IHost* host, const DateFields& fields) {
 }
 
 HRESULT CDate::QueryInterface(const GUID& iid, void** out) {
-  if (out == nullptr || IsNullReference(iid)) return E_POINTER;
+  if (out == nullptr || IsNullReference(&iid)) return E_POINTER;
   if (!(iid == IID_IUnknown) && !(iid == IID_IDate)) return E_NOINTERFACE;
   *out = static_cast<IDate*>(this);
   AddRef();

@@ -61,7 +61,7 @@ HRESULT CHostBase::GetModuleById(const GUID& moduleId, IModule** module) {
 // allows that once per host. A final failure other than out of memory is
 // reported to the user by class name.
 HRESULT CHostBase::CreateInstance(const GUID& clsid, IUnknown* outer, const GUID& iid, void** out) {
-  if (out == nullptr || IsNullReference(clsid) || IsNullReference(iid)) return E_POINTER;
+  if (out == nullptr || IsNullReference(&clsid) || IsNullReference(&iid)) return E_POINTER;
   *out = nullptr;
   HRESULT result;
   for (;;) {
@@ -87,7 +87,7 @@ HRESULT CHostBase::CreateInstance(const GUID& clsid, IUnknown* outer, const GUID
 // Unregistered classes go to the platform, guarded so that a platform that
 // calls back into DllGetClassObject for the same class is answered at once.
 HRESULT CHostBase::GetClassObject(const GUID& clsid, const GUID& iid, void** out) {
-  if (out == nullptr || IsNullReference(clsid) || IsNullReference(iid)) return E_POINTER;
+  if (out == nullptr || IsNullReference(&clsid) || IsNullReference(&iid)) return E_POINTER;
   *out = nullptr;
   IModule* module = nullptr;
   HRESULT result = ResolveModule(clsid, &module);

@@ -29,7 +29,7 @@ CHostBase::CHostBase() : stringFactory(new (std::nothrow) CStringFactory) {}
 CHostBase::~CHostBase() { delete stringFactory; }
 
 HRESULT CHostBase::QueryInterface(const GUID& iid, void** out) {
-  if (out == nullptr || IsNullReference(iid)) return E_POINTER;
+  if (out == nullptr || IsNullReference(&iid)) return E_POINTER;
   if (iid == IID_IUnknown || iid == IID_IHost) {
     *out = static_cast<IHost*>(this);
     AddRef();

@@ -12,13 +12,14 @@ template <typename... Pointee>
 }
 
 // By-reference arguments are pointers in the binary interface, so a caller
-// written in C can pass null. The compiler may take a reference to be
-// non-null and drop a plain test, so the address is read back from a
-// volatile first.
+// written in C can pass null. The test takes the argument's address (`&iid`):
+// binding it to another reference would already be undefined. The compiler
+// may take that address to be non-null and drop a plain test, so it is
+// read back from a volatile first.
 template <typename T>
-[[nodiscard]] bool IsNullReference(const T& reference) {
-  const T* volatile address = &reference;
-  return address == nullptr;
+[[nodiscard]] bool IsNullReference(const T* address) {
+  const T* volatile seen = address;
+  return seen == nullptr;
 }
 
 }  // namespace kivo

@@ -28,7 +28,7 @@ void ShrinkBuffer(CStringObject& string, uint32_t bytes) {
 }  // namespace
 
 HRESULT CStringObject::QueryInterface(const GUID& iid, void** out) {
-  if (out == nullptr || IsNullReference(iid)) return E_POINTER;
+  if (out == nullptr || IsNullReference(&iid)) return E_POINTER;
   if (iid == IID_IUnknown || iid == IID_IString) {
     *out = static_cast<IString*>(this);
     AddRef();
