@@ -86,7 +86,7 @@ BENCHMARK(BM_ModuleBaseCreateInstanceAlone);
 void BM_CreateInstanceUncached(benchmark::State& state) {
   LoadedModule lean(KIVO_BENCH_MODULE_LEAN, kLeanClass);
   for (auto _ : state) {
-    lean.host->classCache->Remove(&kLeanClass, kClassCacheSlotSize);
+    (void)TypedHashTable<ClassCacheEntry>(lean.host->classCache).Remove(kLeanClass);
     UseAndRelease(lean.Create(), state);
   }
 }
