@@ -1,6 +1,10 @@
 // GuidText: GUIDs to and from their text "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}".
 #pragma once
 
+#ifndef __cplusplus
+#error "kivo/GuidText.h is for C++; C uses kivo/Kivo.h"
+#endif
+
 #include <array>
 #include <cstddef>
 #include <cstdint>

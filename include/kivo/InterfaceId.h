@@ -1,6 +1,10 @@
 // InterfaceId: the interface identifier that belongs to an interface type.
 #pragma once
 
+#ifndef __cplusplus
+#error "kivo/InterfaceId.h is for C++; C uses kivo/Kivo.h"
+#endif
+
 #include "kivo/Guids.h"
 #include "kivo/IDate.h"
 #include "kivo/IHost.h"

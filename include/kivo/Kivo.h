@@ -1,4 +1,5 @@
-// Everything an application or module needs: interfaces, identifiers, results, exports.
+// Everything an application or module needs, in C or C++: interfaces,
+// identifiers, results, exports.
 #pragma once
 
 #include "kivo/Exports.h"

@@ -6,6 +6,10 @@
 // table's CreateObject<T>. See examples/ for complete modules.
 #pragma once
 
+#ifndef __cplusplus
+#error "kivo/ModuleBase.h is for C++; C uses kivo/Kivo.h"
+#endif
+
 #include <atomic>
 #include <cstdint>
 #include <new>
@@ -244,8 +248,7 @@ inline HRESULT Module::GetClassObject(const GUID& clsid, const GUID& iid, void**
 
 // Defines the module's exported entry _CreateModule from a ModuleInfo with
 // static storage duration.
-#define KIVO_DEFINE_MODULE(moduleInfo)                                     \
-  extern "C" __attribute__((visibility("default"))) HRESULT _CreateModule( \
-      IHost* host, const GUID* iid, void** out) {                          \
-    return ::kivo::Module::Create(host, iid, out, moduleInfo);             \
+#define KIVO_DEFINE_MODULE(moduleInfo)                                                 \
+  KIVO_MODULE_EXPORT HRESULT _CreateModule(IHost* host, const GUID* iid, void** out) { \
+    return ::kivo::Module::Create(host, iid, out, moduleInfo);                         \
   }

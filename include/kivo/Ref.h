@@ -1,6 +1,10 @@
 // Ref: a smart pointer that holds one reference on an interface pointer.
 #pragma once
 
+#ifndef __cplusplus
+#error "kivo/Ref.h is for C++; C uses kivo/Kivo.h"
+#endif
+
 #include <cassert>
 #include <concepts>
 #include <cstddef>

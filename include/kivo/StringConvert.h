@@ -1,6 +1,10 @@
 // StringConvert: string objects to and from std::u16string and UTF-8 std::string.
 #pragma once
 
+#ifndef __cplusplus
+#error "kivo/StringConvert.h is for C++; C uses kivo/Kivo.h"
+#endif
+
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,7 +1,11 @@
-// Basic types shared with modules and applications: HRESULT and GUID.
+// Basic types shared with modules and applications, in C and C++: HRESULT,
+// GUID, 16-bit text and GUID constants.
 #pragma once
 
 #include <stdint.h>
+#ifndef __cplusplus
+#include <uchar.h>  // char16_t, a unit of 16-bit text
+#endif
 
 typedef int32_t HRESULT;
 
@@ -14,6 +18,15 @@ typedef struct GUID {
 
 typedef GUID IID;
 typedef GUID CLSID;
+
+// A GUID constant a header may define, in C and C++ alike:
+//   KIVO_GUID IID_IGreeter = {0x58BB4609, 0xC26E, 0x47E1, {0xA3, 0x43, 0xF9, ...}};
+// C gives each file its own copy; identifiers compare by value.
+#ifdef __cplusplus
+#define KIVO_GUID inline constexpr GUID
+#else
+#define KIVO_GUID __attribute__((unused)) static const GUID
+#endif
 
 #ifdef __cplusplus
 #include <cstring>

@@ -1,6 +1,10 @@
 // UnicodeText: UTF-8 <-> UTF-16 for the 16-bit texts of the interfaces.
 #pragma once
 
+#ifndef __cplusplus
+#error "kivo/UnicodeText.h is for C++; C uses kivo/Kivo.h"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
