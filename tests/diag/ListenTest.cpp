@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -283,12 +284,73 @@ TEST_F(KivoListen, EndsCleanlyOnSigintAndSigterm) {
   }
 }
 
+// Peers that hold a slot without sending whole messages are closed; one
+// that keeps sending stays.
+TEST_F(KivoListen, ClosesAPeerThatSendsNoWholeMessageWithinTheIdleTime) {
+  Listener listener(folder_, {"--port", "0", "--idle", "1"});
+  ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
+  const uint16_t port = listener.Port();
+  Peer silent(port);
+  Peer halfway(port);
+  Peer chatty(port);
+  ASSERT_TRUE(silent.connected() && halfway.connected() && chatty.connected());
+  halfway.Send(Message("never finished", 5).substr(0, 40));
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_TRUE(chatty.Send(Message("still here " + std::to_string(i), 6)));
+    std::this_thread::sleep_for(300ms);
+  }
+  EXPECT_TRUE(silent.ClosedByListener());
+  EXPECT_TRUE(halfway.ClosedByListener());
+  EXPECT_TRUE(WaitFor([&] { return Lines(listener.Output()).size() == 6; }))
+      << "the chatty peer was closed: " << listener.Errors();
+  EXPECT_EQ(TextsOf(PrintedTraces(listener.Output()), "6").back(), "still here 5");
+  // Once it stops sending, it goes the same way.
+  EXPECT_TRUE(chatty.ClosedByListener());
+  EXPECT_NE(listener.Errors().find("sent no message for 1 s; closing it"), std::string::npos);
+}
+
+// 256 peers that send nothing do not keep out one that does: it takes the
+// slot of the one idle longest.
+TEST_F(KivoListen, WhenFullANewPeerTakesTheSlotOfTheOneIdleLongest) {
+  Listener listener(folder_, {"--port", "0"});
+  ASSERT_TRUE(listener.WaitUntilListening()) << listener.Errors();
+  const uint16_t port = listener.Port();
+  auto connectedCount = [&] {
+    std::string errors = listener.Errors();
+    size_t count = 0;
+    for (size_t at = errors.find(" connected\n"); at != std::string::npos;
+         at = errors.find(" connected\n", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  std::vector<std::unique_ptr<Peer>> squatters;
+  for (int i = 0; i < 256; ++i) {
+    squatters.push_back(std::make_unique<Peer>(port));
+    ASSERT_TRUE(squatters.back()->connected());
+    // Accepted one by one, so the first is the one idle longest.
+    if (i == 0) {
+      ASSERT_TRUE(WaitFor([&] { return connectedCount() == 1; }));
+    }
+  }
+  ASSERT_TRUE(WaitFor([&] { return connectedCount() == 256; })) << listener.Errors();
+
+  Peer honest(port);
+  ASSERT_TRUE(honest.Send(Message("let me in", 9)));
+  EXPECT_TRUE(WaitFor([&] { return Lines(listener.Output()).size() == 1; })) << listener.Errors();
+  EXPECT_EQ(TextsOf(PrintedTraces(listener.Output()), "9"), std::vector<std::string>{"let me in"});
+  EXPECT_TRUE(squatters.front()->ClosedByListener());
+  EXPECT_NE(listener.Errors().find("all 256 slots taken; closing"), std::string::npos);
+}
+
 TEST_F(KivoListen, RefusesBadArguments) {
   for (std::vector<std::string> args :
        std::vector<std::vector<std::string>>{{"--port", "65536"},
                                              {"--port"},
                                              {"--count", "-1"},
                                              {"--bind", "localhost"},
+                                             {"--idle", "-1"},
+                                             {"--idle", "86401"},
                                              {"--verbose"}}) {
     Listener listener(folder_, args);
     EXPECT_GT(listener.WaitForExit(), 0) << args[0];

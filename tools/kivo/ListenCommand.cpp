@@ -1,4 +1,5 @@
 // kivo listen: a network debug listener that prints one line per trace it receives.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -19,20 +20,27 @@ namespace {
 
 using platform::TcpServer;
 
-// More peers than this wait in the backlog until one leaves.
+// With this many peers, a new one takes the place of the one idle longest.
 constexpr size_t kMaxConnections = 256;
+// Idle times are counted in 32-bit milliseconds.
+constexpr uint32_t kMaxIdleSeconds = 86400;
 
 struct Options {
   std::string bind = "127.0.0.1";
   uint16_t port = kDebugPort;
   unsigned long count = 0;  // 0: until stopped
+  // A peer that sends no complete message for this long is closed; 0: never.
+  uint32_t idleSeconds = 30;
 };
 
 struct Connection {
   TcpServer::Handle socket;
   std::string peer;
   std::vector<uint8_t> pending;  // received, not yet decoded
+  uint32_t lastMessage = 0;      // ticks when it connected or last sent a whole message
 };
+
+uint32_t Now() { return platform::Seam<platform::Clock>::Get().Ticks(); }
 
 template <class Number>
 bool ParseNumber(const char* text, Number* value) {
@@ -53,7 +61,8 @@ bool NumberOption(const Arguments& arguments, std::string_view name, Number* val
 // Options from the arguments; false after reporting a bad one.
 bool ParseOptions(std::span<char*> args, Options* options) {
   Arguments arguments;
-  if (!arguments.Parse("listen", args, {{"--port", true}, {"--bind", true}, {"--count", true}})) {
+  if (!arguments.Parse("listen", args,
+                       {{"--port", true}, {"--bind", true}, {"--count", true}, {"--idle", true}})) {
     return false;
   }
   if (!arguments.operands().empty()) {
@@ -61,6 +70,11 @@ bool ParseOptions(std::span<char*> args, Options* options) {
     return false;
   }
   options->bind = arguments.Value("--bind").value_or(options->bind);
+  if (!NumberOption(arguments, "--idle", &options->idleSeconds)) return false;
+  if (options->idleSeconds > kMaxIdleSeconds) {
+    ReportUsageError("listen", "--idle is at most " + std::to_string(kMaxIdleSeconds));
+    return false;
+  }
   return NumberOption(arguments, "--port", &options->port) &&
          NumberOption(arguments, "--count", &options->count);
 }
@@ -126,30 +140,50 @@ class Listener {
     while (!Done()) {
       sockets.clear();
       for (const Connection& connection : connections_) sockets.push_back({connection.socket});
-      const bool accepting = connections_.size() < kMaxConnections;
-      if (accepting) sockets.push_back({listener_});
-      switch (server_.Wait(sockets, -1)) {
+      sockets.push_back({listener_});
+      switch (server_.Wait(sockets, WaitLimit())) {
         case TcpServer::WaitResult::kStopped:
           return 0;
         case TcpServer::WaitResult::kFailed:
           std::fprintf(stderr, "kivo listen: waiting for connections failed\n");
           return 1;
         case TcpServer::WaitResult::kTimedOut:
-          continue;
         case TcpServer::WaitResult::kReady:
           break;
       }
       // Oldest connections first; those that end are dropped after the walk.
       std::vector<bool> ended(connections_.size(), false);
       for (size_t i = 0; i < connections_.size() && !Done(); ++i) {
-        ended[i] = sockets[i].ready && !ReadFrom(connections_[i]);
+        ended[i] = (sockets[i].ready && !ReadFrom(connections_[i])) || IdleTooLong(connections_[i]);
       }
       for (size_t i = connections_.size(); i-- > 0;) {
         if (ended[i]) Drop(i);
       }
-      if (accepting && sockets.back().ready) AcceptOne();
+      if (sockets.back().ready) AcceptOne();
     }
     return 0;
+  }
+
+  [[nodiscard]] uint32_t IdleLimitMs() const { return options_.idleSeconds * 1000; }
+
+  // Until the first peer reaches the idle limit; -1 (forever) without one.
+  [[nodiscard]] int WaitLimit() const {
+    if (options_.idleSeconds == 0 || connections_.empty()) return -1;
+    const uint32_t now = Now();
+    uint32_t soonest = IdleLimitMs();
+    for (const Connection& connection : connections_) {
+      const uint32_t idle = now - connection.lastMessage;
+      soonest = std::min(soonest, idle >= IdleLimitMs() ? 0 : IdleLimitMs() - idle);
+    }
+    return static_cast<int>(soonest);
+  }
+
+  // A peer that holds a slot without sending whole messages.
+  bool IdleTooLong(const Connection& connection) const {
+    if (options_.idleSeconds == 0 || Now() - connection.lastMessage < IdleLimitMs()) return false;
+    std::fprintf(stderr, "kivo listen: %s sent no message for %u s; closing it\n",
+                 connection.peer.c_str(), options_.idleSeconds);
+    return true;
   }
 
   [[nodiscard]] bool Done() const { return options_.count != 0 && printed_ >= options_.count; }
@@ -158,8 +192,23 @@ class Listener {
     Connection connection;
     connection.socket = server_.Accept(listener_, &connection.peer);
     if (connection.socket < 0) return;
+    connection.lastMessage = Now();
     std::fprintf(stderr, "kivo listen: %s connected\n", connection.peer.c_str());
+    if (connections_.size() >= kMaxConnections) DropLongestIdle(connection.peer);
     connections_.push_back(std::move(connection));
+  }
+
+  // Makes room for `newcomer`, so that peers that send nothing cannot keep
+  // out those that do.
+  void DropLongestIdle(const std::string& newcomer) {
+    const uint32_t now = Now();
+    size_t longest = 0;
+    for (size_t i = 1; i < connections_.size(); ++i) {
+      if (now - connections_[i].lastMessage > now - connections_[longest].lastMessage) longest = i;
+    }
+    std::fprintf(stderr, "kivo listen: all %zu slots taken; closing %s, idle longest, for %s\n",
+                 kMaxConnections, connections_[longest].peer.c_str(), newcomer.c_str());
+    Drop(longest);
   }
 
   // Reads what arrived and prints each complete message; false when the
@@ -188,6 +237,7 @@ class Listener {
         break;
       }
       PrintTrace(connection, decoding.trace);
+      connection.lastMessage = Now();
       ++printed_;
       offset += decoding.length;
     }
@@ -218,12 +268,15 @@ int RunListen(std::span<char*> args) {
 const CommandRegistration registration{{
     "listen",
     "print the trace messages sent to the network debug listener",
-    "Usage: kivo listen [--port N] [--bind ADDR] [--count N]\n\n"
+    "Usage: kivo listen [--port N] [--bind ADDR] [--count N] [--idle SECONDS]\n\n"
     "Listens for trace connections (default 127.0.0.1:25998) from any number of\n"
     "processes at once and prints one line per trace: the time received, the\n"
     "sender's address, its tick count, its thread identifier and the text.\n"
     "A connection that sends a message that does not decode is reported and\n"
-    "closed. Stops on SIGINT or SIGTERM, or after N traces with --count N.\n"
+    "closed, and so is one that sends no whole message for SECONDS (--idle,\n"
+    "default 30; 0: never). With 256 connections open, a new one takes the\n"
+    "place of the one idle longest. Stops on SIGINT or SIGTERM, or after N\n"
+    "traces with --count N.\n"
     "Processes send their traces here when HKEY_CURRENT_USER\\Software\\Zentrova\n"
     "holds \"DebugIP\" with this listener's address.\n",
     RunListen,
