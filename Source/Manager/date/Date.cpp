@@ -4,10 +4,10 @@
 #include <new>
 
 #include "Platform/Clock.h"
+#include "common/ReferenceHolder.h"
+#include "common/RequiredPointers.h"
 #include "date/Calendar.h"
 #include "date/DateRecords.h"
-#include "host/ReferenceHolder.h"
-#include "host/RequiredPointers.h"
 #include "kivo/Guids.h"
 #include "kivo/HResult.h"
 

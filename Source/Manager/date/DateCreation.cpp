@@ -1,9 +1,9 @@
 // Date creation: the host's CreateDate and CreateCurrentDate slots.
 #include "Platform/Clock.h"
+#include "common/ReferenceHolder.h"
 #include "date/Calendar.h"
 #include "date/Date.h"
 #include "host/Host.h"
-#include "host/ReferenceHolder.h"
 #include "kivo/HResult.h"
 
 namespace kivo {

@@ -1,4 +1,4 @@
-// gHOST, AcquireHost and the GetHost export.
+// AcquireHost and the GetHost export.
 #include "exports/HostAcquisition.h"
 
 #include <new>
@@ -7,13 +7,6 @@
 #include "kivo/HResult.h"
 
 namespace kivo {
-
-CHost* gHOST = nullptr;
-
-std::recursive_mutex& HostLifetimeMutex() {
-  static std::recursive_mutex mutex;
-  return mutex;
-}
 
 HRESULT AcquireHost(CHost** out) {
   *out = nullptr;

@@ -1,15 +1,11 @@
-// gHOST and AcquireHost: the process's one host, created on first use.
+// AcquireHost: the process's one host, created on first use.
 #pragma once
 
-#include <mutex>
-
 #include "host/Host.h"
+#include "host/HostInstance.h"
 #include "kivo/HResult.h"
 
 namespace kivo {
-
-// The process's host, or null while none exists. Holds no reference.
-extern CHost* gHOST;
 
 // Stores the host, created if needed, with one reference the caller owns.
 // E_OUTOFMEMORY when it cannot be allocated, E_FAIL when it could not
@@ -28,10 +24,5 @@ HRESULT WithHostForOneCall(const Call& call) {
   host->Release();
   return result;
 }
-
-// Held while gHOST is tested and created, and while a host's count reaches
-// 0 and it is destroyed. Recursive: a final release may release objects
-// that acquire and release the host again.
-std::recursive_mutex& HostLifetimeMutex();
 
 }  // namespace kivo

@@ -1,6 +1,6 @@
 // Class declarations and the missing-class report.
+#include "common/ReferenceHolder.h"
 #include "host/Host.h"
-#include "host/ReferenceHolder.h"
 #include "kivo/HResult.h"
 #include "kivo/IString.h"
 

@@ -1,9 +1,9 @@
 // Class resolution and object creation by CLSID.
 #include "Platform/ClassObjectProvider.h"
+#include "common/RequiredPointers.h"
 #include "host/ClassCache.h"
 #include "host/ClassFactoryAdapter.h"
 #include "host/Host.h"
-#include "host/RequiredPointers.h"
 #include "kivo/HResult.h"
 
 namespace kivo {

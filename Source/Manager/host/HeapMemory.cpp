@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "Platform/Heap.h"
+#include "common/RequiredPointers.h"
 #include "host/Host.h"
-#include "host/RequiredPointers.h"
 #include "kivo/HResult.h"
 
 namespace kivo {

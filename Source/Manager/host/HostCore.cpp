@@ -2,11 +2,11 @@
 #include <mutex>
 #include <new>
 
-#include "exports/HostAcquisition.h"
+#include "common/ReferenceHolder.h"
+#include "common/RequiredPointers.h"
 #include "host/Host.h"
+#include "host/HostInstance.h"
 #include "host/HostPublication.h"
-#include "host/ReferenceHolder.h"
-#include "host/RequiredPointers.h"
 #include "kivo/Guids.h"
 #include "kivo/HResult.h"
 #include "strings/StringFactory.h"

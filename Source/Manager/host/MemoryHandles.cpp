@@ -1,8 +1,8 @@
 // The host's handle-style memory: a handle is the address of a heap block.
 #include <cstring>
 
+#include "common/RequiredPointers.h"
 #include "host/Host.h"
-#include "host/RequiredPointers.h"
 #include "kivo/HResult.h"
 
 namespace kivo {

@@ -1,7 +1,7 @@
 // The simple string operations: clear, clone, buffer access, characters, substrings.
+#include "common/ReferenceHolder.h"
+#include "common/RequiredPointers.h"
 #include "host/Host.h"
-#include "host/ReferenceHolder.h"
-#include "host/RequiredPointers.h"
 #include "kivo/HResult.h"
 #include "strings/ClampRange.h"
 #include "strings/StringFactory.h"

@@ -1,7 +1,7 @@
 // The set searches (FindFirstOf and its siblings), FindText and Find.
 #include <string>
 
-#include "host/RequiredPointers.h"
+#include "common/RequiredPointers.h"
 #include "kivo/HResult.h"
 #include "strings/CharacterSet.h"
 #include "strings/ClampRange.h"

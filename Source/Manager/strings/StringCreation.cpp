@@ -1,6 +1,6 @@
 // The host's string creation slots.
+#include "common/ReferenceHolder.h"
 #include "host/Host.h"
-#include "host/ReferenceHolder.h"
 #include "kivo/HResult.h"
 #include "strings/StringFactory.h"
 

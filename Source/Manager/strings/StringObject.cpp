@@ -4,8 +4,8 @@
 #include <cassert>
 
 #include "Platform/Heap.h"
+#include "common/RequiredPointers.h"
 #include "host/Host.h"
-#include "host/RequiredPointers.h"
 #include "kivo/Guids.h"
 #include "kivo/HResult.h"
 #include "strings/StringFactory.h"
