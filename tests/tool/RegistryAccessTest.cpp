@@ -1,0 +1,103 @@
+// Commands that only read never create a registry; a scan that would drop everything refuses.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ModuleTestSupport.h"
+#include "TestEnvironment.h"
+#include "ToolRunner.h"
+
+namespace kivo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(RegistryAccess, ReadingCommandsNeverCreateTheRegistry) {
+  const TempDirectory folder;
+  const fs::path missing = folder / "missing" / "dir" / "r.db";
+  const ScopedEnvironment registry("KIVO_REGISTRY", missing.string());
+  const ToolRunner tool;
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"reg", "export"},
+        {"reg", "export", "HKEY_LOCAL_MACHINE\\Software", (folder / "out.reg").string()},
+        {"reg", "query", "HKEY_LOCAL_MACHINE\\Software"},
+        {"list"},
+        {"list", "--json"}}) {
+    const ToolRun run = tool.Run(args);
+    EXPECT_EQ(run.exitCode, 1) << *args.begin() << ": " << run.out;
+    EXPECT_TRUE(Contains(run.err, "no registry file at " + missing.string())) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(fs::exists(folder / "missing"));
+  EXPECT_FALSE(fs::exists(folder / "out.reg"));
+}
+
+class ScanRefusal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CopyDll(KIVO_TEST_MODULE_PAIR, tree_ / "pair.dll");
+    ASSERT_EQ(tool_.Run({"scan", "--root", tree_.path().string()}).exitCode, 0);
+    before_ = tool_.Run({"reg", "export"}).out;
+    ASSERT_TRUE(Contains(tool_.Run({"list"}).out, "1 module registered:\n")) << before_;
+  }
+  // Sets a value of a key below HKEY_LOCAL_MACHINE (or deletes it).
+  void SetValue(const std::string& key, const std::string& line) {
+    const fs::path file = work_ / "change.reg";
+    WriteFile(file, "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\" + key + "]\n" +
+                        line + "\n");
+    ASSERT_EQ(tool_.Run({"reg", "import", file.string()}).exitCode, 0);
+    before_ = tool_.Run({"reg", "export"}).out;
+  }
+  void ExpectRefused(std::vector<std::string> args, const std::string& message) {
+    const ToolRun run = tool_.Run(args);
+    EXPECT_EQ(run.exitCode, 1) << *args.begin() << ": " << run.out;
+    EXPECT_TRUE(Contains(run.err, message)) << run.err;
+    EXPECT_EQ(tool_.Run({"reg", "export"}).out, before_);
+  }
+
+  TempRegistry registry_;
+  TempDirectory tree_, work_;
+  ToolRunner tool_;
+  std::string before_;
+};
+
+TEST_F(ScanRefusal, AMissingRootFolderChangesNothing) {
+  const std::string gone = (work_ / "gone").string();
+  ExpectRefused({"scan", "--root", gone}, "ROOTDIR " + gone + " does not exist");
+  ExpectRefused({"scan", "--root", KIVO_TEST_MODULE_PAIR}, "is not a folder");
+  ExpectRefused({"demo", "--modules", gone}, "--modules " + gone + " does not exist");
+  SetValue("Software\\Zentrova", "\"ROOTDIR\"=\"" + gone + "\"");
+  ExpectRefused({"scan"}, "ROOTDIR " + gone + " does not exist; nothing was changed");
+  SetValue("Software\\Zentrova", "\"ROOTDIR\"=-");
+  ExpectRefused({"scan"}, "ROOTDIR (HKEY_LOCAL_MACHINE\\Software\\Zentrova) is not set");
+}
+
+TEST_F(ScanRefusal, AMissingTopDirChangesNothing) {
+  const std::string gone = (work_ / "gone").string();
+  SetValue("VUviv\\Attachments", "\"TopDir\"=\"" + gone + "\"");
+  ExpectRefused({"scan"}, "TopDir " + gone + " does not exist");
+}
+
+TEST_F(ScanRefusal, ARegistryThatCannotBeWrittenIsAnError) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes a read-only file";
+  fs::permissions(registry_.file(), fs::perms::owner_read);
+  ExpectRefused({"scan"}, "refuses changes");
+  ExpectRefused({"register", KIVO_TEST_MODULE_PAIR}, "refuses changes");
+}
+
+TEST(RegistryAccess, AFileThatIsNoRegistryIsNotScanned) {
+  const TempDirectory folder;
+  const fs::path file = folder / "r.db";
+  WriteFile(file, std::string(4096, 'x'));
+  const ScopedEnvironment registry("KIVO_REGISTRY", file.string());
+  const ToolRun run = ToolRunner().Run({"scan", "--root", folder.path().string()});
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  EXPECT_TRUE(Contains(run.err, "the registry " + file.string() + " refuses changes")) << run.err;
+  EXPECT_EQ(ReadWholeFile(file), std::string(4096, 'x'));
+}
+
+}  // namespace
+}  // namespace kivo::test
