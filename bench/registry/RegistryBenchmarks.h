@@ -37,10 +37,8 @@ inline CHost* Host() {
 // into the registry $KIVO_REGISTRY names now.
 inline void RegisterClasses(int count) {
   CHost* host = Host();
-  host->registrationMode = 1;
-  host->regLibrary = platform::Seam<platform::DynamicLibrary>::Get().HandleOf(
-      reinterpret_cast<const void*>(&sqlite3_open));
-  host->regModuleId = nullptr;
+  host->registration.Begin(1, platform::Seam<platform::DynamicLibrary>::Get().HandleOf(
+                                  reinterpret_cast<const void*>(&sqlite3_open)));
   host->RegisterModule(0, &kModule, 1, u"Module");
   for (int i = 0; i < count; ++i) {
     GUID clsid = ClassId(i);

@@ -58,13 +58,12 @@ TEST_F(ModuleLifetime, RegistrationPassWritesThenRemovesTheModuleAndItsClasses) 
 }
 
 TEST_F(ModuleLifetime, ALibraryThatIsNoModuleSetsNoRegistrationContext) {
-  host->regLibrary = nullptr;
-  host->registrationMode = 0x55;
+  host->registration.Begin(0x55, nullptr);
   EXPECT_EQ(Register(KIVO_TEST_DLL_PLAIN), KIVO_E_NO_CREATE_MODULE);
   EXPECT_EQ(Register(KIVO_TEST_DLL_DATA_ONLY), KIVO_E_NO_CREATE_MODULE);
   EXPECT_EQ(Register(KIVO_TEST_MODULE_FAILING), kCreateModuleFailure);
-  EXPECT_EQ(host->regLibrary, nullptr);
-  EXPECT_EQ(host->registrationMode, 0x55);
+  EXPECT_EQ(host->registration.Library(), nullptr);
+  EXPECT_EQ(host->registration.Mode(), 0x55);
 }
 
 TEST_F(ModuleLifetime, ALowerVersionKeepsTheModuleEntryButItsClassesNameTheModule) {

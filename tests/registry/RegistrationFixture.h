@@ -65,11 +65,7 @@ class RegistrationFixture : public ::testing::Test {
     if (host != nullptr) host->Release();
   }
   // What RegisterLibrary sets at the start of a pass.
-  void BeginPass(int8_t mode, void* passLibrary) {
-    host->registrationMode = mode;
-    host->regLibrary = passLibrary;
-    host->regModuleId = nullptr;
-  }
+  void BeginPass(int8_t mode, void* passLibrary) { host->registration.Begin(mode, passLibrary); }
 
   static constexpr const char16_t* kLibraryPath = KIVO_TEST_LIBRARY;
   TempRegistry registry;

@@ -11,6 +11,7 @@
 #include "host/HashTable.h"
 #include "host/ModuleRecord.h"
 #include "kivo/IHost.h"
+#include "registry/RegistrationPass.h"
 
 namespace kivo {
 
@@ -139,12 +140,7 @@ class CHost final : public CHostBase {
   int8_t debugChannelOpened = 0;
   char* debugAddress = nullptr;  // from the heap service; freed with HeapFree
   DebugSink debugSink{};
-  const GUID* regModuleId = nullptr;
-  // What regModuleId points at once RegisterModule set it: a copy, since the
-  // module's own identifier may not outlive the pass (or its library).
-  GUID regModuleIdStorage{};
-  void* regLibrary = nullptr;
-  int8_t registrationMode = 0;
+  RegistrationPass registration;
 
  private:
   ~CHost();

@@ -36,9 +36,7 @@ HRESULT CHost::RegisterLibrary(void* library, int8_t mode) {
   IModule* module = nullptr;
   HRESULT result = CreateModuleObject(library, &module);
   if (FAILED(result)) return result;
-  regModuleId = nullptr;
-  registrationMode = mode;
-  regLibrary = library;
+  registration.Begin(mode, library);
   module->Register();
   module->Release();
   return S_OK;

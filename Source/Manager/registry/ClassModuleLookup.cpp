@@ -1,7 +1,6 @@
-// ClassModuleLookup: the host's FindClassModule and ReadModulePath.
+// ClassModuleLookup: from a class to its module, and from a module to its path.
 #include "registry/ClassModuleLookup.h"
 
-#include "host/Host.h"
 #include "kivo/HResult.h"
 #include "registry/ConsistentRead.h"
 #include "registry/GuidText.h"
@@ -45,9 +44,8 @@ HRESULT ReadModulePath(const GUID& moduleId, RegistryText* path) {
 
 // The lookups see one state of the registry, and pay for one read
 // transaction.
-HRESULT CHost::FindClassModule(const GUID* clsid, GUID* moduleId) {
-  if (clsid == nullptr || moduleId == nullptr) return E_POINTER;
-  return ReadConsistently(REGDB_E_CLASSNOTREG, [&] { return FindModuleOf(*clsid, moduleId); });
+HRESULT LookUpClassModule(const GUID& clsid, GUID* moduleId) {
+  return ReadConsistently(REGDB_E_CLASSNOTREG, [&] { return FindModuleOf(clsid, moduleId); });
 }
 
 }  // namespace kivo

@@ -1,4 +1,4 @@
-// ClassModuleLookup: from a module identifier to its library's path.
+// ClassModuleLookup: from a class to its module, and from a module to its library's path.
 #pragma once
 
 #include "kivo/Types.h"
@@ -6,9 +6,12 @@
 
 namespace kivo {
 
+// The host's FindClassModule (slot 40): the module that serves the class,
+// or 0x80040154 when the class is not registered.
+HRESULT LookUpClassModule(const GUID& clsid, GUID* moduleId);
+
 // The default value of the module's entry: S_OK with `path` set, or
 // 0x80040154 when the module is not registered (`path` then unchanged).
-// (The class-to-module lookup is the host's FindClassModule, slot 40.)
 HRESULT ReadModulePath(const GUID& moduleId, RegistryText* path);
 
 }  // namespace kivo

@@ -1,7 +1,6 @@
-// ClassRegistration: the class entries and the host's RegisterClass.
+// ClassRegistration: the class entries, and RegisterClass within a pass.
 #include "registry/ClassRegistration.h"
 
-#include "host/Host.h"
 #include "kivo/HResult.h"
 #include "registry/GuidText.h"
 #include "registry/RegistrationEntry.h"
@@ -25,12 +24,12 @@ HRESULT RemoveClassEntry(const GUID& clsid, uint32_t version) {
 // In register mode the class goes to the module of the pass's last
 // RegisterModule; without one there is no module to name, so nothing is
 // written.
-HRESULT CHost::RegisterClass(uint32_t, const GUID* clsid, uint32_t version, const char16_t* name) {
-  if (clsid == nullptr || name == nullptr) return E_POINTER;
-  if (registrationMode == 0) return RemoveClassEntry(*clsid, version);
-  if (regModuleId == nullptr) return KIVO_E_CANNOT_REGISTER;
-  if (!AcceptClassVersion(*clsid, version)) return S_OK;
-  return WriteClassEntry(*regModuleId, *clsid, version, name);
+HRESULT RegisterClassInPass(const RegistrationPass& pass, const GUID& clsid, uint32_t version,
+                            const char16_t* name) {
+  if (!pass.Registers()) return RemoveClassEntry(clsid, version);
+  if (pass.ModuleId() == nullptr) return KIVO_E_CANNOT_REGISTER;
+  if (!AcceptClassVersion(clsid, version)) return S_OK;
+  return WriteClassEntry(*pass.ModuleId(), clsid, version, name);
 }
 
 }  // namespace kivo

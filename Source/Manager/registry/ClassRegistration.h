@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "kivo/Types.h"
+#include "registry/RegistrationPass.h"
 
 namespace kivo {
 
@@ -16,5 +17,10 @@ HRESULT WriteClassEntry(const GUID& moduleId, const GUID& clsid, uint32_t versio
 // Removes the class's key when `version` is the stored one; 0x80040111 when
 // nothing is registered.
 HRESULT RemoveClassEntry(const GUID& clsid, uint32_t version);
+
+// The host's RegisterClass (slot 8): writes the entry for the pass's module
+// or, in unregister mode, removes it.
+HRESULT RegisterClassInPass(const RegistrationPass& pass, const GUID& clsid, uint32_t version,
+                            const char16_t* name);
 
 }  // namespace kivo

@@ -1,7 +1,6 @@
-// ModuleRegistration: the module entries and the host's RegisterModule.
+// ModuleRegistration: the module entries, and RegisterModule within a pass.
 #include "registry/ModuleRegistration.h"
 
-#include "host/Host.h"
 #include "kivo/HResult.h"
 #include "registry/LibraryPath.h"
 #include "registry/RegistrationEntry.h"
@@ -26,14 +25,12 @@ HRESULT RemoveModuleEntry(const GUID& moduleId, uint32_t version) {
 
 // The identifier is recorded before the version gate, so the classes that
 // follow in the pass name this module even when its entry stays as it was.
-HRESULT CHost::RegisterModule(uint32_t, const GUID* moduleId, uint32_t version,
-                              const char16_t* name) {
-  if (moduleId == nullptr || name == nullptr) return E_POINTER;
-  if (registrationMode == 0) return RemoveModuleEntry(*moduleId, version);
-  regModuleIdStorage = *moduleId;
-  regModuleId = &regModuleIdStorage;
-  if (!AcceptModuleVersion(*moduleId, version)) return S_OK;
-  return WriteModuleEntry(regLibrary, *moduleId, version, name);
+HRESULT RegisterModuleInPass(RegistrationPass& pass, const GUID& moduleId, uint32_t version,
+                             const char16_t* name) {
+  if (!pass.Registers()) return RemoveModuleEntry(moduleId, version);
+  pass.NameModule(moduleId);
+  if (!AcceptModuleVersion(moduleId, version)) return S_OK;
+  return WriteModuleEntry(pass.Library(), moduleId, version, name);
 }
 
 }  // namespace kivo

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "kivo/Types.h"
+#include "registry/RegistrationPass.h"
 
 namespace kivo {
 
@@ -18,5 +19,10 @@ HRESULT WriteModuleEntry(void* library, const GUID& moduleId, uint32_t version,
 // Removes the module's key when `version` is the stored one; 0x80040111
 // when nothing is registered.
 HRESULT RemoveModuleEntry(const GUID& moduleId, uint32_t version);
+
+// The host's RegisterModule (slot 7): names the pass's module and writes its
+// entry or, in unregister mode, removes it.
+HRESULT RegisterModuleInPass(RegistrationPass& pass, const GUID& moduleId, uint32_t version,
+                             const char16_t* name);
 
 }  // namespace kivo
