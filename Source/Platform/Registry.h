@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "Platform/Seam.h"
@@ -19,14 +20,20 @@ inline constexpr RegistryKey HKEY_LOCAL_MACHINE{0x80000002u};
 // Results are the platform's error codes; 0 is success.
 using RegistryStatus = uint32_t;
 inline constexpr RegistryStatus kRegSuccess = 0;
-inline constexpr RegistryStatus kRegNotFound = 2;           // ERROR_FILE_NOT_FOUND
+inline constexpr RegistryStatus kRegNotFound = 2;  // ERROR_FILE_NOT_FOUND
+inline constexpr RegistryStatus kRegPathNotFound =
+    3;  // ERROR_PATH_NOT_FOUND: no folder for the file
+inline constexpr RegistryStatus kRegAccessDenied = 5;       // ERROR_ACCESS_DENIED
 inline constexpr RegistryStatus kRegInvalidHandle = 6;      // ERROR_INVALID_HANDLE
 inline constexpr RegistryStatus kRegOutOfMemory = 14;       // ERROR_OUTOFMEMORY
+inline constexpr RegistryStatus kRegReadOnly = 19;          // ERROR_WRITE_PROTECT: a read-only file
+inline constexpr RegistryStatus kRegDiskFull = 112;         // ERROR_DISK_FULL
 inline constexpr RegistryStatus kRegInvalidParameter = 87;  // ERROR_INVALID_PARAMETER
 inline constexpr RegistryStatus kRegBadPathName = 161;      // ERROR_BAD_PATHNAME
 inline constexpr RegistryStatus kRegBusy = 170;             // ERROR_BUSY
 inline constexpr RegistryStatus kRegMoreData = 234;         // ERROR_MORE_DATA
 inline constexpr RegistryStatus kRegNoMoreItems = 259;      // ERROR_NO_MORE_ITEMS
+inline constexpr RegistryStatus kRegIsDirectory = 267;      // ERROR_DIRECTORY: the file is a folder
 inline constexpr RegistryStatus kRegBadDatabase = 1009;     // ERROR_BADDB: not a registry file
 inline constexpr RegistryStatus kRegCorrupt = 1015;         // ERROR_REGISTRY_CORRUPT
 inline constexpr RegistryStatus kRegIoFailed = 1016;        // ERROR_REGISTRY_IO_FAILED
@@ -41,8 +48,10 @@ inline constexpr uint32_t REG_DWORD = 4;
 inline constexpr uint32_t REG_MULTI_SZ = 7;
 
 // Limits: a key name component holds at most 255 characters, a value name
-// at most 16383, value data at most 1 MiB.
+// at most 16383, value data at most 1 MiB; a key lies at most 512 levels
+// below its root.
 inline constexpr uint32_t kMaxKeyNameLength = 255;
+inline constexpr uint32_t kMaxKeyDepth = 512;
 inline constexpr uint32_t kMaxValueNameLength = 16383;
 inline constexpr uint32_t kMaxValueDataSize = 1u << 20;
 
@@ -60,10 +69,13 @@ inline constexpr uint32_t kMaxValueDataSize = 1u << 20;
 // is seen at once by every process sharing the file; FlushKey makes the
 // writes so far durable. Names are NUL-terminated 16-bit text; a null or
 // empty value name is the key's default value.
+// A file whose key tree loops, or whose keys lead back to a root, is
+// corrupt (kRegCorrupt) and is never walked round.
 class Registry {
  public:
   // RegCreateKeyExW: opens `subkey` below `parent`, creating what is
-  // missing. An empty or null subkey opens `parent` again.
+  // missing. An empty or null subkey opens `parent` again. A key that would
+  // lie deeper than kMaxKeyDepth is refused (kRegInvalidParameter).
   virtual RegistryStatus CreateKey(RegistryKey parent, const char16_t* subkey, uint32_t access,
                                    RegistryKey* result) = 0;
   // RegOpenKeyExW: opens an existing key; kRegNotFound when it is missing.
@@ -114,5 +126,9 @@ class Registry {
  protected:
   ~Registry() = default;
 };
+
+// What went wrong, in words, after the registry file's name: "FILE: the
+// registry file is read-only", say.
+[[nodiscard]] std::string RegistryFailure(RegistryStatus status);
 
 }  // namespace kivo::platform

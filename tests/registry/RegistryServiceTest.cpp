@@ -1,10 +1,15 @@
 // The platform registry on a real file: names, levels, deletion, buffers, handles, files.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Platform/Registry.h"
 #include "TestEnvironment.h"
 
@@ -35,7 +40,22 @@ class RegistryService : public ::testing::Test {
     if (registry.EnumKey(key, index, name, &length) != kRegSuccess) return u"<none>";
     return std::u16string(name, length);
   }
+  std::u16string ValueName(RegistryKey key, uint32_t index) {
+    char16_t name[256];
+    uint32_t length = 256;
+    if (registry.EnumValue(key, index, name, &length, nullptr, nullptr, nullptr) != kRegSuccess) {
+      return u"<none>";
+    }
+    return std::u16string(name, length);
+  }
 };
+
+// `count` levels of one-letter keys, "k\\k\\...".
+std::u16string Levels(size_t count) {
+  std::u16string path;
+  for (size_t i = 0; i < count; ++i) path += i == 0 ? u"k" : u"\\k";
+  return path;
+}
 
 TEST_F(RegistryService, MultiLevelNamesCreateEachLevelAndOpenLevelByLevel) {
   RegistryKey deep = Create(HKEY_LOCAL_MACHINE, u"One\\Two\\Three");
@@ -65,6 +85,22 @@ TEST_F(RegistryService, BadSubkeyNamesAreRefused) {
   key = Create(HKEY_LOCAL_MACHINE, longest.c_str());
   EXPECT_EQ(registry.CloseKey(key), kRegSuccess);
   EXPECT_EQ(registry.CloseKey(key), kRegInvalidHandle);
+}
+
+TEST_F(RegistryService, KeysLieAtMost512LevelsBelowTheirRoot) {
+  RegistryKey deepest = Create(HKEY_LOCAL_MACHINE, Levels(512).c_str());
+  RegistryKey key = kNoKey;
+  EXPECT_EQ(registry.CreateKey(deepest, u"one more", 0, &key), kRegInvalidParameter);
+  EXPECT_EQ(registry.CreateKey(HKEY_CURRENT_USER, Levels(513).c_str(), 0, &key),
+            kRegInvalidParameter);
+  EXPECT_EQ(key, kNoKey);
+  RegistryKey middle = Create(HKEY_LOCAL_MACHINE, Levels(500).c_str());
+  EXPECT_EQ(registry.CreateKey(middle, Levels(13).c_str(), 0, &key), kRegInvalidParameter);
+  registry.CloseKey(Create(middle, Levels(12).c_str()));
+  // What exists opens as ever, by either call.
+  registry.CloseKey(Create(HKEY_LOCAL_MACHINE, Levels(512).c_str()));
+  registry.CloseKey(middle);
+  registry.CloseKey(deepest);
 }
 
 TEST_F(RegistryService, NamesAreCaseInsensitiveAndKeepTheirFirstCase) {
@@ -118,6 +154,46 @@ TEST_F(RegistryService, SubkeysEnumerateInNameOrderAndValuesInWritingOrder) {
     names.emplace_back(valueName, valueLength);
   }
   EXPECT_EQ(names, (std::vector<std::u16string>{u"z", u"", u"m"}));
+  registry.CloseKey(key);
+}
+
+// Each step reads the key as it is at that step, whoever changed it since
+// the step before.
+TEST_F(RegistryService, EnumerationFollowsChangesBetweenSteps) {
+  RegistryKey key = Create(HKEY_LOCAL_MACHINE, u"Steps");
+  for (const char16_t* name : {u"v0", u"v1", u"v2", u"v3", u"v4"}) SetText(key, name, u"x");
+  for (const char16_t* name : {u"a", u"b", u"c", u"d"}) registry.CloseKey(Create(key, name));
+  EXPECT_EQ(ValueName(key, 0), u"v0");
+  EXPECT_EQ(ValueName(key, 1), u"v1");
+  EXPECT_EQ(SubkeyName(key, 0), u"a");
+  EXPECT_EQ(SubkeyName(key, 1), u"b");
+  // A write of this process between steps.
+  ASSERT_EQ(registry.DeleteValue(key, u"v0"), kRegSuccess);
+  ASSERT_EQ(registry.DeleteKey(key, u"a"), kRegSuccess);
+  EXPECT_EQ(ValueName(key, 2), u"v3");
+  EXPECT_EQ(SubkeyName(key, 2), u"d");
+  // Another process's write between two asks for the same index.
+  EXPECT_EQ(ValueName(key, 3), u"v4");
+  EXPECT_EQ(test::ExitCodeOf(test::Child([] {
+              Registry& child = Seam<Registry>::Get();
+              RegistryKey steps = kNoKey;
+              if (child.OpenKey(HKEY_LOCAL_MACHINE, u"Steps", 0, &steps) != kRegSuccess) return 1;
+              return child.DeleteValue(steps, u"v1") == kRegSuccess ? 0 : 2;
+            })),
+            0);
+  EXPECT_EQ(ValueName(key, 3), u"<none>");
+  EXPECT_EQ(ValueName(key, 2), u"v4");
+  // Writes undone by a rollback between steps.
+  EXPECT_EQ(registry.Atomically([&] {
+    SetText(key, u"gone", u"x");
+    EXPECT_EQ(ValueName(key, 3), u"gone");
+    EXPECT_EQ(registry.DeleteValue(key, u"v2"), kRegSuccess);
+    EXPECT_EQ(ValueName(key, 0), u"v3");
+    return kRegBusy;
+  }),
+            kRegBusy);
+  EXPECT_EQ(ValueName(key, 1), u"v3");
+  EXPECT_EQ(ValueName(key, 3), u"<none>");
   registry.CloseKey(key);
 }
 
@@ -262,6 +338,106 @@ TEST(RegistryLocationTest, DefaultFileLiesUnderTheDataHomeOrHome) {
     registry.CloseKey(key);
     EXPECT_TRUE(std::filesystem::exists(c.expected)) << c.expected;
   }
+}
+
+// ":memory:" or a "file:" URI names a file like any other name.
+TEST(RegistryLocationTest, TheVariableAlwaysNamesAFile) {
+  test::TempDirectory folder;
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  Registry& registry = Seam<Registry>::Get();
+  for (const char* name : {":memory:", "file::memory:", "file:kept.db?mode=memory"}) {
+    SCOPED_TRACE(name);
+    {
+      test::ScopedEnvironment variable("KIVO_REGISTRY", name);
+      RegistryKey key = kNoKey;
+      ASSERT_EQ(registry.CreateKey(HKEY_LOCAL_MACHINE, u"Kept", 0, &key), kRegSuccess);
+      registry.CloseKey(key);
+    }
+    {
+      test::TempRegistry elsewhere;  // drops the connection
+      RegistryKey key = kNoKey;
+      EXPECT_EQ(registry.OpenKey(HKEY_LOCAL_MACHINE, u"Kept", 0, &key), kRegNotFound);
+    }
+    test::ScopedEnvironment variable("KIVO_REGISTRY", name);
+    RegistryKey key = kNoKey;
+    EXPECT_EQ(registry.OpenKey(HKEY_LOCAL_MACHINE, u"Kept", 0, &key), kRegSuccess);
+    registry.CloseKey(key);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / name));
+  }
+  std::filesystem::current_path(before);
+}
+
+// Why a file cannot serve is told apart, and said in words after its name.
+TEST(RegistryFileTest, EachFailureIsToldByItsCause) {
+  test::TempDirectory folder;
+  { std::ofstream(folder / "text.db") << std::string(5000, 'x'); }
+  struct Case {
+    std::filesystem::path file;
+    RegistryStatus status;
+    std::string words;
+  } cases[] = {
+      {folder.path(), kRegIsDirectory, "a directory, not a registry file"},
+      {folder / "text.db", kRegBadDatabase, "not a registry file"},
+      {folder / "text.db/below/registry.db", kRegPathNotFound, "its folder cannot be created"},
+  };
+  Registry& registry = Seam<Registry>::Get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::ScopedEnvironment variable("KIVO_REGISTRY", c.file.string());
+    RegistryKey key = kNoKey;
+    EXPECT_EQ(registry.CreateKey(HKEY_LOCAL_MACHINE, u"Key", 0, &key), c.status);
+    EXPECT_EQ(registry.OpenKey(HKEY_LOCAL_MACHINE, u"Key", 0, &key), c.status);
+    EXPECT_EQ(RegistryFailure(c.status), c.file.string() + ": " + c.words);
+  }
+}
+
+// Writes past the room left on a small file system of the test's own.
+TEST(RegistryFileTest, AFullDiskIsToldAsSuch) {
+  test::TempDirectory folder;
+  int code = test::ExitCodeOf(test::Child([&] {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+        mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=256k") != 0) {
+      return 77;
+    }
+    test::ScopedEnvironment variable("KIVO_REGISTRY", (folder / "registry.db").string());
+    Registry& registry = Seam<Registry>::Get();
+    RegistryKey key = kNoKey;
+    if (registry.CreateKey(HKEY_LOCAL_MACHINE, u"Full", 0, &key) != kRegSuccess) return 11;
+    std::string data(16384, 'x');
+    for (char16_t i = 0; i < 100; ++i) {
+      char16_t name[] = {u'v', static_cast<char16_t>(u'A' + i), 0};
+      RegistryStatus status =
+          registry.SetValue(key, name, REG_BINARY, data.data(), static_cast<uint32_t>(data.size()));
+      if (status == kRegDiskFull) return 0;
+      if (status != kRegSuccess) return 12;
+    }
+    return 13;
+  }));
+  if (code == 77) GTEST_SKIP() << "no file system of its own can be mounted here";
+  EXPECT_EQ(code, 0);
+}
+
+// A file this user may read but not write, as another user's would be.
+TEST(RegistryFileTest, AReadOnlyFileIsToldAsSuch) {
+  int code = test::ExitCodeOf(test::Child([] {
+    // Root writes any file: become nobody, whose files a mode does guard.
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 10;
+    test::TempRegistry file;
+    Registry& registry = Seam<Registry>::Get();
+    RegistryKey key = kNoKey;
+    if (registry.CreateKey(HKEY_LOCAL_MACHINE, u"Before", 0, &key) != kRegSuccess) return 11;
+    registry.CloseKey(key);
+    {
+      test::TempRegistry elsewhere;  // drops the connection
+      if (registry.OpenKey(HKEY_LOCAL_MACHINE, u"x", 0, &key) != kRegNotFound) return 12;
+    }
+    std::filesystem::permissions(file.file(), std::filesystem::perms::owner_read);
+    if (registry.OpenKey(HKEY_LOCAL_MACHINE, u"Before", 0, &key) != kRegSuccess) return 13;
+    registry.CloseKey(key);
+    return registry.CreateKey(HKEY_LOCAL_MACHINE, u"After", 0, &key) == kRegReadOnly ? 0 : 14;
+  }));
+  EXPECT_EQ(code, 0);
 }
 
 // A file that is not a registry fails every operation and is not changed.

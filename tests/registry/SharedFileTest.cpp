@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "ChildProcess.h"
 #include "RegistrationFixture.h"
 #include "Tooling/RegFile.h"
 #include "registry/ClassModuleLookup.h"
@@ -23,20 +24,6 @@ using platform::HKEY_LOCAL_MACHINE;
 std::u16string ValueName(int i) {
   std::string name = "value" + std::to_string(i);
   return std::u16string(name.begin(), name.end());
-}
-
-// Forks a child that runs `body` and exits with its result.
-template <class Body>
-pid_t Child(const Body& body) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  return pid;
-}
-
-int ExitCodeOf(pid_t pid) {
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // Both on a file that does not exist yet, and on one this process has open.

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Platform/Posix/Registry/RegistryCursor.h"
 #include "Platform/Posix/Registry/RegistryDatabase.h"
 #include "Platform/Posix/Registry/RegistryLocation.h"
 
@@ -120,6 +121,20 @@ class ReadScope {
   RegistryDatabase& database_;
 };
 
+bool IsRoot(int64_t id) { return id == kLocalMachineId || id == kCurrentUserId; }
+
+// The statements that find a subkey or a value by its index, and the
+// column that places a row in their order.
+struct EnumerationOrder {
+  RegistryQuery at, from, after;
+  int placeColumn;
+  bool blobPlace;
+};
+constexpr EnumerationOrder kChildOrder = {RegistryQuery::kChildAt, RegistryQuery::kChildFrom,
+                                          RegistryQuery::kChildAfter, 2, true};
+constexpr EnumerationOrder kValueOrder = {RegistryQuery::kValueAt, RegistryQuery::kValueFrom,
+                                          RegistryQuery::kValueAfter, 3, false};
+
 struct OpenKeyRecord {
   int64_t id;
   uint64_t generation;  // of the connection the handle was opened on
@@ -157,13 +172,14 @@ class SqliteRegistry final : public Registry {
       if (status != kRegSuccess) return status;
       std::u16string_view valueName(name != nullptr ? name : u"", nameLength);
       std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data), size);
+      database_->NoteWrite();
       // One statement, which checks that the key is still there: atomic on
       // its own, so it needs neither a transaction nor a savepoint.
       RegistryStatement upsert(database_->Prepared(RegistryQuery::kUpsertValue));
       upsert.Bind(1, id).Bind(2, AsBytes(valueName)).Bind(3, Folded(valueName));
       upsert.Bind(4, int64_t{type}).Bind(5, bytes);
       int step = upsert.Step();
-      if (step != SQLITE_DONE) return RegistryDatabase::StatusOf(step);
+      if (step != SQLITE_DONE) return database_->StatusOf(step);
       return database_->Changes() != 0 ? kRegSuccess : kRegKeyDeleted;
     });
   }
@@ -182,7 +198,7 @@ class SqliteRegistry final : public Registry {
       if (step == SQLITE_ROW) {
         return CopyData(static_cast<uint32_t>(find.Integer(0)), find.Blob(1), type, data, size);
       }
-      return step == SQLITE_DONE ? MissingIn(id, kRegNotFound) : RegistryDatabase::StatusOf(step);
+      return step == SQLITE_DONE ? MissingIn(id, kRegNotFound) : database_->StatusOf(step);
     });
   }
 
@@ -196,7 +212,7 @@ class SqliteRegistry final : public Registry {
         RegistryStatement erase(database_->Prepared(RegistryQuery::kDeleteValue));
         erase.Bind(1, id).Bind(2, Folded(valueName));
         int step = erase.Step();
-        if (step != SQLITE_DONE) return RegistryDatabase::StatusOf(step);
+        if (step != SQLITE_DONE) return database_->StatusOf(step);
         return database_->Changes() != 0 ? kRegSuccess : MissingIn(id, kRegNotFound);
       });
     });
@@ -221,7 +237,9 @@ class SqliteRegistry final : public Registry {
   RegistryStatus EnumKey(RegistryKey key, uint32_t index, char16_t* name,
                          uint32_t* length) override {
     return Guarded([&] {
-      return AtIndex(key, index, RegistryQuery::kChildAt, [&](RegistryStatement& child) {
+      return AtIndex(key, index, kChildOrder, keyCursor_, [&](RegistryStatement& child) {
+        // A root below a key closes a loop: the file was changed by hand.
+        if (IsRoot(child.Integer(1))) return kRegCorrupt;
         return CopyName(child.Blob(0), name, length);
       });
     });
@@ -230,7 +248,7 @@ class SqliteRegistry final : public Registry {
   RegistryStatus EnumValue(RegistryKey key, uint32_t index, char16_t* name, uint32_t* nameLength,
                            uint32_t* type, void* data, uint32_t* size) override {
     return Guarded([&] {
-      return AtIndex(key, index, RegistryQuery::kValueAt, [&](RegistryStatement& value) {
+      return AtIndex(key, index, kValueOrder, valueCursor_, [&](RegistryStatement& value) {
         RegistryStatus status = CopyName(value.Blob(0), name, nameLength);
         if (status != kRegSuccess) return status;
         return CopyData(static_cast<uint32_t>(value.Integer(1)), value.Blob(2), type, data, size);
@@ -246,20 +264,21 @@ class SqliteRegistry final : public Registry {
       if (status == kRegSuccess) status = SplitSubkey(subkey, &levels);
       if (status != kRegSuccess) return status;
       // A root cannot go; an open key may delete itself.
-      if (levels.empty() && (id == kLocalMachineId || id == kCurrentUserId)) {
+      if (levels.empty() && IsRoot(id)) {
         return kRegInvalidParameter;
       }
       return InWriteTransaction([&] {
         database_->ForgetKeys();
         int64_t target = id;
         RegistryStatus found = levels.empty() ? CheckAlive(id) : Walk(id, levels, false, &target);
+        if (found == kRegSuccess) found = CheckNoLoop(target);
         if (found != kRegSuccess) return found;
         for (RegistryQuery query :
              {RegistryQuery::kDeleteTreeValues, RegistryQuery::kDeleteTreeKeys}) {
           RegistryStatement erase(database_->Prepared(query));
           erase.Bind(1, target);
           int step = erase.Step();
-          if (step != SQLITE_DONE) return RegistryDatabase::StatusOf(step);
+          if (step != SQLITE_DONE) return database_->StatusOf(step);
         }
         return kRegSuccess;
       });
@@ -328,7 +347,7 @@ class SqliteRegistry final : public Registry {
       if (wantedPath_ == path_ || database_->InWrite() || database_->InRead()) return kRegSuccess;
       Disconnect();
     }
-    if (!CreateParentFolders(wantedPath_)) return kRegIoFailed;
+    if (!CreateParentFolders(wantedPath_)) return kRegPathNotFound;
     RegistryStatus status = RegistryDatabase::Open(wantedPath_, &database_);
     if (status != kRegSuccess) return status;
     path_ = wantedPath_;
@@ -337,6 +356,8 @@ class SqliteRegistry final : public Registry {
   }
 
   void Disconnect() {
+    keyCursor_.Forget();
+    valueCursor_.Forget();
     database_.reset();
     handles_.clear();
     ++generation_;
@@ -369,12 +390,18 @@ class SqliteRegistry final : public Registry {
 
   // kRegKeyDeleted when an open key was deleted meanwhile.
   RegistryStatus CheckAlive(int64_t id) {
-    if (id == kLocalMachineId || id == kCurrentUserId) return kRegSuccess;
-    RegistryStatement exists(database_->Prepared(RegistryQuery::kKeyExists));
-    exists.Bind(1, id);
-    int step = exists.Step();
-    if (step == SQLITE_ROW) return kRegSuccess;
-    return step == SQLITE_DONE ? kRegKeyDeleted : RegistryDatabase::StatusOf(step);
+    if (IsRoot(id)) return kRegSuccess;
+    return Probe(RegistryQuery::kKeyExists, id, kRegSuccess, kRegKeyDeleted);
+  }
+
+  // Runs `query` on key `id`: `ifRow` when it yields a row, else `ifNone`.
+  RegistryStatus Probe(RegistryQuery query, int64_t id, RegistryStatus ifRow,
+                       RegistryStatus ifNone) {
+    RegistryStatement probe(database_->Prepared(query));
+    probe.Bind(1, id);
+    int step = probe.Step();
+    if (step == SQLITE_ROW) return ifRow;
+    return step == SQLITE_DONE ? ifNone : database_->StatusOf(step);
   }
 
   // What a lookup that found nothing in key `id` reports.
@@ -383,25 +410,74 @@ class SqliteRegistry final : public Registry {
     return alive == kRegSuccess ? missing : alive;
   }
 
-  // Runs `query` for the subkey or value at `index` of `key` and hands its
-  // row to `onRow`; kRegNoMoreItems past the last one.
+  // Finds the subkey or value at `index` of `key` in `order` and hands its
+  // row to `onRow`; kRegNoMoreItems past the last one. From the step
+  // before, when nothing changed since, one seek finds it.
   template <class OnRow>
-  RegistryStatus AtIndex(RegistryKey key, uint32_t index, RegistryQuery query, const OnRow& onRow) {
+  RegistryStatus AtIndex(RegistryKey key, uint32_t index, const EnumerationOrder& order,
+                         RegistryCursor& cursor, const OnRow& onRow) {
     int64_t id = 0;
     RegistryStatus status = Resolve(key, &id);
     if (status != kRegSuccess) return status;
-    RegistryStatement row(database_->Prepared(query));
+    RegistryDatabase::Moment now;
+    if (RegistryCursor::Seek seek = cursor.From(id, index); seek != RegistryCursor::Seek::kNone) {
+      RegistryStatement row(
+          database_->Prepared(seek == RegistryCursor::Seek::kSame ? order.from : order.after));
+      row.Bind(1, id);
+      cursor.BindPlace(row, 2);
+      int step = row.Step();
+      if ((step == SQLITE_ROW || step == SQLITE_DONE) && database_->Now(&now) &&
+          cursor.Holds(now)) {
+        return Found(row, step, id, index, &now, order, cursor, onRow);
+      }
+    }
+    RegistryStatement row(database_->Prepared(order.at));
     row.Bind(1, id).Bind(2, int64_t{index});
     int step = row.Step();
-    if (step == SQLITE_ROW) return onRow(row);
-    return step == SQLITE_DONE ? MissingIn(id, kRegNoMoreItems) : RegistryDatabase::StatusOf(step);
+    bool known = step == SQLITE_ROW && database_->Now(&now);
+    return Found(row, step, id, index, known ? &now : nullptr, order, cursor, onRow);
+  }
+
+  // The outcome of AtIndex's `step`, remembered in `cursor` when `now` is known.
+  template <class OnRow>
+  RegistryStatus Found(RegistryStatement& row, int step, int64_t id, uint32_t index,
+                       const RegistryDatabase::Moment* now, const EnumerationOrder& order,
+                       RegistryCursor& cursor, const OnRow& onRow) {
+    if (step != SQLITE_ROW) {
+      cursor.Forget();
+      return step == SQLITE_DONE ? MissingIn(id, kRegNoMoreItems) : database_->StatusOf(step);
+    }
+    if (now != nullptr) {
+      cursor.Remember(id, index, *now, row, order.placeColumn, order.blobPlace);
+    } else {
+      cursor.Forget();
+    }
+    return onRow(row);
+  }
+
+  // kRegCorrupt when key `id` is found again below itself.
+  RegistryStatus CheckNoLoop(int64_t id) {
+    return Probe(RegistryQuery::kTreeLoops, id, kRegCorrupt, kRegSuccess);
+  }
+
+  // kRegInvalidParameter when `levels` more levels below key `id` would lie
+  // deeper than kMaxKeyDepth; kRegCorrupt when its parents lead to no root.
+  RegistryStatus CheckRoom(int64_t id, size_t levels) {
+    if (levels > kMaxKeyDepth) return kRegInvalidParameter;
+    RegistryStatement up(database_->Prepared(RegistryQuery::kKeyDepth));
+    up.Bind(1, id).Bind(2, int64_t{kMaxKeyDepth});
+    int step = up.Step();
+    if (step != SQLITE_ROW) return step == SQLITE_DONE ? kRegCorrupt : database_->StatusOf(step);
+    int64_t depth = up.Integer(1);
+    if (!IsRoot(up.Integer(0))) return depth >= kMaxKeyDepth ? kRegInvalidParameter : kRegCorrupt;
+    return static_cast<size_t>(depth) + levels > kMaxKeyDepth ? kRegInvalidParameter : kRegSuccess;
   }
 
   RegistryStatus Count(RegistryQuery query, int64_t id, uint32_t* count) {
     RegistryStatement counting(database_->Prepared(query));
     counting.Bind(1, id);
     int step = counting.Step();
-    if (step != SQLITE_ROW) return RegistryDatabase::StatusOf(step);
+    if (step != SQLITE_ROW) return database_->StatusOf(step);
     *count = static_cast<uint32_t>(counting.Integer(0));
     return kRegSuccess;
   }
@@ -423,15 +499,16 @@ class SqliteRegistry final : public Registry {
       int step = find.Step();
       if (step == SQLITE_ROW) {
         id = find.Integer(0);
+        if (IsRoot(id)) return kRegCorrupt;
         next += count;
         continue;
       }
-      if (step != SQLITE_DONE) return RegistryDatabase::StatusOf(step);
+      if (step != SQLITE_DONE) return database_->StatusOf(step);
       if (!create) return kRegNotFound;
       RegistryStatement insert(database_->Prepared(RegistryQuery::kInsertChild));
       insert.Bind(1, id).Bind(2, AsBytes(levels[next])).Bind(3, folded[0]);
       step = insert.Step();
-      if (step != SQLITE_DONE) return RegistryDatabase::StatusOf(step);
+      if (step != SQLITE_DONE) return database_->StatusOf(step);
       id = database_->LastInsertId();
       ++next;
     }
@@ -469,6 +546,7 @@ class SqliteRegistry final : public Registry {
     if (status == kRegNotFound && create) {
       status = InWriteTransaction([&] {
         RegistryStatus alive = CheckAlive(id);
+        if (alive == kRegSuccess) alive = CheckRoom(id, levels.size());
         return alive == kRegSuccess ? Walk(id, levels, true, &target) : alive;
       });
       if (status == kRegSuccess) database_->RememberKey(id, path, target);
@@ -487,6 +565,8 @@ class SqliteRegistry final : public Registry {
   pid_t owner_ = 0;
   uint64_t generation_ = 0;
   std::unordered_map<uint64_t, OpenKeyRecord> handles_;
+  RegistryCursor keyCursor_;
+  RegistryCursor valueCursor_;
   // Above every root value, so a handle never looks like a root.
   uint64_t nextHandle_ = uint64_t{1} << 32;
 };

@@ -1,6 +1,8 @@
 // RegistryDatabase: opening the file, the schema, prepared statements, transactions.
 #include "Platform/Posix/Registry/RegistryDatabase.h"
 
+#include <cerrno>
+
 namespace kivo::platform {
 namespace {
 
@@ -32,9 +34,13 @@ constexpr const char* kSchema =
     "PRAGMA application_id = 1265202799;"
     "PRAGMA user_version = 1;";
 
+// The key ?1 and every key below it. A key met again below itself closes
+// a loop, which the walk does not enter a second time (kTreeLoops finds it).
 #define KIVO_KEY_TREE                                            \
   "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id " \
-  "FROM registry_keys k JOIN tree t ON k.parent = t.id) "
+  "FROM registry_keys k JOIN tree t ON k.parent = t.id WHERE k.id <> ?1) "
+#define KIVO_CHILD_ROW "SELECT name, id, folded FROM registry_keys WHERE parent = ?1 "
+#define KIVO_VALUE_ROW "SELECT name, type, data, id FROM registry_values WHERE key = ?1 "
 
 constexpr const char* kQueryText[] = {
     "SELECT id FROM registry_keys WHERE parent = ?1 AND folded = ?2",
@@ -49,7 +55,12 @@ constexpr const char* kQueryText[] = {
     "WHERE k1.parent = ?1 AND k1.folded = ?2",
     "INSERT INTO registry_keys(parent, name, folded) VALUES (?1, ?2, ?3)",
     "SELECT 1 FROM registry_keys WHERE id = ?1",
-    "SELECT name FROM registry_keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2",
+    "WITH RECURSIVE up(id, depth) AS (SELECT ?1, 0 UNION ALL SELECT k.parent, up.depth + 1 "
+    "FROM registry_keys k JOIN up ON k.id = up.id WHERE up.id NOT IN (1, 2) AND up.depth < ?2) "
+    "SELECT id, depth FROM up ORDER BY depth DESC LIMIT 1",
+    KIVO_CHILD_ROW "ORDER BY folded LIMIT 1 OFFSET ?2",
+    KIVO_CHILD_ROW "AND folded >= ?2 ORDER BY folded LIMIT 1",
+    KIVO_CHILD_ROW "AND folded > ?2 ORDER BY folded LIMIT 1",
     "SELECT count(*) FROM registry_keys WHERE parent = ?1",
     "SELECT count(*) FROM registry_values WHERE key = ?1",
     "SELECT type, data FROM registry_values WHERE key = ?1 AND folded = ?2",
@@ -57,7 +68,10 @@ constexpr const char* kQueryText[] = {
     "WHERE ?1 IN (1, 2) OR EXISTS (SELECT 1 FROM registry_keys WHERE id = ?1) "
     "ON CONFLICT (key, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
     "DELETE FROM registry_values WHERE key = ?1 AND folded = ?2",
-    "SELECT name, type, data FROM registry_values WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2",
+    KIVO_VALUE_ROW "ORDER BY id LIMIT 1 OFFSET ?2",
+    KIVO_VALUE_ROW "AND id >= ?2 ORDER BY id LIMIT 1",
+    KIVO_VALUE_ROW "AND id > ?2 ORDER BY id LIMIT 1",
+    KIVO_KEY_TREE "SELECT 1 FROM registry_keys WHERE id = ?1 AND parent IN tree",
     KIVO_KEY_TREE "DELETE FROM registry_values WHERE key IN tree",
     KIVO_KEY_TREE "DELETE FROM registry_keys WHERE id IN tree",
     "BEGIN IMMEDIATE",
@@ -70,9 +84,63 @@ constexpr const char* kQueryText[] = {
 };
 static_assert(std::size(kQueryText) == static_cast<size_t>(RegistryQuery::kCount));
 #undef KIVO_KEY_TREE
+#undef KIVO_CHILD_ROW
+#undef KIVO_VALUE_ROW
 
 // A non-null pointer for empty blobs: a null one would bind SQL NULL.
 constexpr uint8_t kNoBytes[1] = {0};
+
+// Where SQLite says only that the file could not be opened or used, the
+// system's error says why.
+RegistryStatus StatusOfSystemError(int error) {
+  switch (error) {
+    case EISDIR:
+      return kRegIsDirectory;
+    case EACCES:
+    case EPERM:
+      return kRegAccessDenied;
+    case EROFS:
+      return kRegReadOnly;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kRegDiskFull;
+    case ENOENT:
+    case ENOTDIR:
+      return kRegPathNotFound;
+    default:
+      return kRegIoFailed;
+  }
+}
+
+RegistryStatus StatusFor(int sqliteResult, int systemError) {
+  switch (sqliteResult & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return kRegSuccess;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return kRegBusy;
+    case SQLITE_NOMEM:
+      return kRegOutOfMemory;
+    case SQLITE_CORRUPT:
+      return kRegCorrupt;
+    case SQLITE_NOTADB:
+      return kRegBadDatabase;
+    case SQLITE_TOOBIG:
+      return kRegInvalidParameter;
+    case SQLITE_READONLY:
+      return kRegReadOnly;
+    case SQLITE_FULL:
+      return kRegDiskFull;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return kRegAccessDenied;
+    default:
+      return StatusOfSystemError(systemError);
+  }
+}
 
 }  // namespace
 
@@ -95,35 +163,21 @@ std::span<const uint8_t> RegistryStatement::Blob(int column) {
 }
 
 RegistryStatus RegistryDatabase::StatusOf(int sqliteResult) {
-  switch (sqliteResult & 0xFF) {
-    case SQLITE_OK:
-    case SQLITE_ROW:
-    case SQLITE_DONE:
-      return kRegSuccess;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return kRegBusy;
-    case SQLITE_NOMEM:
-      return kRegOutOfMemory;
-    case SQLITE_CORRUPT:
-      return kRegCorrupt;
-    case SQLITE_NOTADB:
-      return kRegBadDatabase;
-    case SQLITE_TOOBIG:
-      return kRegInvalidParameter;
-    default:
-      return kRegIoFailed;
-  }
+  return StatusFor(sqliteResult, db_ != nullptr ? sqlite3_system_errno(db_) : 0);
 }
 
 RegistryStatus RegistryDatabase::Open(const std::string& path,
                                       std::unique_ptr<RegistryDatabase>* out) {
+  // Always a file: SQLite reads a name such as ":memory:" or "file:..." as
+  // something else, which a path with a folder in front never is.
+  std::string file = path.starts_with('/') ? path : "./" + path;
   sqlite3* db = nullptr;
   int result = sqlite3_open_v2(
-      path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+      file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (result != SQLITE_OK) {
+    RegistryStatus status = StatusFor(result, db != nullptr ? sqlite3_system_errno(db) : 0);
     sqlite3_close(db);
-    return result == SQLITE_NOMEM ? kRegOutOfMemory : kRegIoFailed;
+    return status;
   }
   std::unique_ptr<RegistryDatabase> database(new RegistryDatabase(db));
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -225,6 +279,7 @@ RegistryStatus RegistryDatabase::Run(RegistryQuery query) {
 }
 
 RegistryStatus RegistryDatabase::BeginWrite() {
+  ++writes_;
   if (writeDepth_ == 0) EndSnapshot();
   RegistryStatus status =
       Run(writeDepth_ == 0 ? RegistryQuery::kBeginWrite : RegistryQuery::kSavepoint);
@@ -238,6 +293,7 @@ RegistryStatus RegistryDatabase::BeginWrite() {
 // undoes keys the cache may hold.
 RegistryStatus RegistryDatabase::EndWrite(bool commit) {
   if (writeDepth_ == 0) return kRegSuccess;
+  ++writes_;
   --writeDepth_;
   if (writeDepth_ > 0) {
     if (!commit) {
@@ -266,6 +322,11 @@ bool RegistryDatabase::DataVersion(uint64_t* version) {
   }
   *version = value;
   return true;
+}
+
+bool RegistryDatabase::Now(Moment* moment) {
+  moment->writes = writes_;
+  return DataVersion(&moment->version);
 }
 
 bool RegistryDatabase::WriteStillOpen() {

@@ -27,13 +27,19 @@ enum class RegistryQuery : size_t {
   kFindDescendant4,   // four levels down
   kInsertChild,       // (parent, name, folded)
   kKeyExists,         // (id) -> 1
-  kChildAt,           // (parent, offset) -> name, in folded order
+  kKeyDepth,          // (id, bound) -> the last key up the parent chain, its depth
+  kChildAt,           // (parent, offset) -> name, id, folded, in folded order
+  kChildFrom,         // (parent, folded) -> the same, for the first at or after folded
+  kChildAfter,        // (parent, folded) -> the same, for the first after folded
   kCountChildren,     // (parent) -> count
   kCountValues,       // (key) -> count
   kFindValue,         // (key, folded) -> type, data
   kUpsertValue,       // (key, name, folded, type, data): nothing when the key is gone
   kDeleteValue,       // (key, folded)
-  kValueAt,           // (key, offset) -> name, type, data, in writing order
+  kValueAt,           // (key, offset) -> name, type, data, id, in writing order
+  kValueFrom,         // (key, id) -> the same, for the first at or after id
+  kValueAfter,        // (key, id) -> the same, for the first after id
+  kTreeLoops,         // (id) -> 1 when the key is found again below itself
   kDeleteTreeValues,  // (id): the values of the key and all below it
   kDeleteTreeKeys,    // (id): the key and all below it
   kBeginWrite,        // takes the write lock at once
@@ -92,6 +98,18 @@ class RegistryDatabase {
   RegistryStatus EndWrite(bool commit);
   [[nodiscard]] bool InWrite() const { return writeDepth_ > 0; }
 
+  // The moment of the data as this connection sees it: it moves with every
+  // commit of any connection and every write of this one, so two reads at
+  // the same moment read the same data. False when it cannot be told.
+  struct Moment {
+    uint64_t version = 0;
+    uint64_t writes = 0;
+    bool operator==(const Moment&) const = default;
+  };
+  [[nodiscard]] bool Now(Moment* moment);
+  // A write outside BeginWrite/EndWrite is about to run.
+  void NoteWrite() { ++writes_; }
+
   // A read transaction: every read until the matching EndRead sees one
   // snapshot. Nested ones, and ones inside a write, join what is open.
   // A write begun inside ends the snapshot first, since a snapshot cannot
@@ -113,8 +131,9 @@ class RegistryDatabase {
   // Checkpoints the log into the main file, syncing both.
   RegistryStatus Checkpoint();
 
-  // The registry status for an SQLite result code.
-  [[nodiscard]] static RegistryStatus StatusOf(int sqliteResult);
+  // The registry status for an SQLite result code of this connection,
+  // told apart by the system's error where SQLite's code is only "I/O".
+  [[nodiscard]] RegistryStatus StatusOf(int sqliteResult);
 
  private:
   explicit RegistryDatabase(sqlite3* db) : db_(db) {}
@@ -136,6 +155,7 @@ class RegistryDatabase {
   std::array<sqlite3_stmt*, static_cast<size_t>(RegistryQuery::kCount)> statements_{};
   int writeDepth_ = 0;
   int readDepth_ = 0;
+  uint64_t writes_ = 0;  // this connection's writes and transaction ends
   // Whether a read transaction of BeginRead's is open (not yet ended by a write).
   bool snapshotOpen_ = false;
   RegistryKeyCache keyCache_;
