@@ -5,6 +5,7 @@
 
 using namespace std::string_literals;
 
+#include "HandEdit.h"
 #include "Platform/Registry.h"
 #include "TestEnvironment.h"
 #include "kivo/HResult.h"
@@ -141,6 +142,33 @@ TEST_F(KeyHelpers, DeleteSubkeysEmptiesAKeyAndKeepsItsValues) {
   // A key without subkeys is only closed.
   DeleteSubkeys(OpenKeyPath(HKEY_LOCAL_MACHINE, {kModulesKey}, KEY_ALL_ACCESS));
   EXPECT_EQ(SubkeyCount({kModulesKey}), 0u);
+}
+
+// Far deeper than keys can be made now, as an older registry may hold:
+// deleting it must not run the stack out.
+TEST_F(KeyHelpers, DeleteSubkeysClearsATreeOfAnyDepth) {
+  ASSERT_EQ(WriteStringValue(HKEY_LOCAL_MACHINE, {kModulesKey, u"kept"}, u"yes"), S_OK);
+  test::EditByHand(file.file(), test::ChainOfKeys("MODULES", 15000));
+  ASSERT_EQ(SubkeyCount({kModulesKey}), 1u);
+  DeleteSubkeys(OpenKeyPath(HKEY_LOCAL_MACHINE, {kModulesKey}, KEY_ALL_ACCESS));
+  EXPECT_EQ(SubkeyCount({kModulesKey}), 0u);
+  RegistryText text;
+  EXPECT_EQ(ReadStringValue(HKEY_LOCAL_MACHINE, {kModulesKey, u"kept"}, &text), S_OK);
+  test::EditByHand(file.file(), test::ChainOfKeys("MODULES", 15000));
+  DeleteKeyTree(HKEY_LOCAL_MACHINE, {kModulesKey});
+  EXPECT_FALSE(ScopedKey(OpenKeyPath(HKEY_LOCAL_MACHINE, {kModulesKey}, KEY_READ)));
+}
+
+// A tree edited into a loop (the root below one of its keys) is left, not
+// walked round.
+TEST_F(KeyHelpers, DeleteSubkeysEndsOnATreeThatLoops) {
+  ASSERT_EQ(WriteDwordValue(HKEY_LOCAL_MACHINE, {kModulesKey, u"A\\B", u"v"}, 1), S_OK);
+  test::EditByHand(file.file(),
+                   "UPDATE registry_keys SET parent = (SELECT max(id) FROM registry_keys) "
+                   "WHERE id = 1");
+  DeleteSubkeys(OpenKeyPath(HKEY_LOCAL_MACHINE, {kModulesKey}, KEY_ALL_ACCESS));
+  DeleteKeyTree(HKEY_LOCAL_MACHINE, {kZentrovaKey});
+  EXPECT_EQ(SubkeyCount({kModulesKey}), 1u) << "a loop is never deleted in part";
 }
 
 TEST_F(KeyHelpers, DeleteKeyTreeRemovesTheKeyWithItsValues) {

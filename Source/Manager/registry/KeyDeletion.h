@@ -10,8 +10,9 @@ namespace kivo {
 // is left alone.
 void DeleteKeyTree(RegistryKey root, const RegistryPath& keys);
 
-// Deletes every subkey of `key` (an open key, which this closes), from the
-// last one down; the key stays with its values. Deletes what it can.
+// Deletes every subkey of `key` (an open key, which this closes) with
+// everything below it; the key stays with its values. Deletes what it can,
+// and goes no deeper than the registry's kMaxKeyDepth levels.
 void DeleteSubkeys(RegistryKey key);
 
 }  // namespace kivo
