@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,13 +25,15 @@ namespace kivo::platform {
 
 inline constexpr std::string_view kRegFileHeader = "Windows Registry Editor Version 5.00";
 
-// One change a .reg file asks for, in file order.
+// One change a .reg file asks for, in file order. The changes of one
+// section share its key's path.
 struct RegFileChange {
   enum class Kind { kDeleteKey, kCreateKey, kSetValue, kDeleteValue };
   Kind kind = Kind::kCreateKey;
   RegistryKey root = kNoKey;
-  std::u16string subkey;  // below the root; empty only for a root's section
-  std::u16string name;    // the value's name; empty for the default value
+  // Below the root; empty only for a root's section. Never null.
+  std::shared_ptr<const std::u16string> subkey;
+  std::u16string name;  // the value's name; empty for the default value
   uint32_t type = REG_NONE;
   std::vector<uint8_t> data;
   size_t line = 0;
@@ -39,12 +42,19 @@ struct RegFileChange {
 struct RegFileError {
   size_t line = 0;  // 1-based; 0 when the problem is not one line's
   std::string message;
+  // The registry failed (its message names the registry file), not the text.
+  bool inRegistry = false;
 };
 
+// What the changes of one file may take in memory, all told.
+inline constexpr size_t kMaxRegFileChangeBytes = size_t{1} << 30;
+
 // Reads the whole text; false, with the first malformed line, when any
-// line is malformed.
+// line is malformed, and when the changes would take more than `bound`
+// bytes. Keys deeper than kMaxKeyDepth, and names that export could not
+// write back, are malformed.
 [[nodiscard]] bool ParseRegFile(std::string_view text, std::vector<RegFileChange>* changes,
-                                RegFileError* error);
+                                RegFileError* error, size_t bound = kMaxRegFileChangeBytes);
 
 // Makes every change in one transaction: all of them, or none when one
 // fails (the error then names its line).

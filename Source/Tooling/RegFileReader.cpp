@@ -1,4 +1,6 @@
 // RegFileReader: .reg text into a list of changes, stopping at the first malformed line.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,57 +34,91 @@ bool ParseHexNumber(Text digits, size_t maxDigits, uint32_t* value) {
   return true;
 }
 
-// The file's lines as 16-bit text: UTF-16LE after its byte-order mark,
-// else UTF-8 (a byte-order mark skipped). False, with the line, when a
-// line is not valid UTF-8.
-bool DecodeLines(std::string_view bytes, std::vector<std::u16string>* lines, size_t* badLine) {
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-      static_cast<unsigned char>(bytes[1]) == 0xFE) {
-    std::u16string text;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-      text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                    static_cast<unsigned char>(bytes[i + 1]) << 8);
+// The file's lines one at a time as 16-bit text: UTF-16LE after its
+// byte-order mark, else UTF-8 (a byte-order mark skipped). Decoded as they
+// are read, so that the text is held once.
+class LineSource {
+ public:
+  explicit LineSource(std::string_view bytes) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE) {
+      wide_ = true;
+      units_.reserve(bytes.size() / 2);
+      for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        units_ += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                        static_cast<unsigned char>(bytes[i + 1]) << 8);
+      }
+      return;
     }
-    for (size_t start = 0;;) {
-      size_t end = text.find(u'\n', start);
-      lines->push_back(text.substr(start, end - start));
-      if (end == std::u16string::npos) return true;
-      start = end + 1;
-    }
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    bytes_ = bytes;
   }
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  for (size_t start = 0;;) {
-    size_t end = bytes.find('\n', start);
-    std::string_view line = bytes.substr(start, end - start);
-    std::u16string decoded = Utf8ToUtf16(line);
-    if (Utf16ToUtf8(decoded) != line) {
-      *badLine = lines->size() + 1;
-      return false;
+
+  // The next line into `line`; false past the last one, and when the line
+  // is not valid UTF-8 (then bad() tells).
+  bool Next(std::u16string* line) {
+    if (ended_) return false;
+    ++number_;
+    size_t end = wide_ ? units_.find(u'\n', at_) : bytes_.find('\n', at_);
+    size_t size = end == std::string_view::npos ? std::string_view::npos : end - at_;
+    if (wide_) {
+      line->assign(std::u16string_view(units_).substr(at_, size));
+    } else {
+      std::string_view narrow = bytes_.substr(at_, size);
+      *line = Utf8ToUtf16(narrow);
+      if (Utf16ToUtf8(*line) != narrow) {
+        bad_ = ended_ = true;
+        return false;
+      }
     }
-    lines->push_back(std::move(decoded));
-    if (end == std::string_view::npos) return true;
-    start = end + 1;
+    if (end == std::string_view::npos) {
+      ended_ = true;
+    } else {
+      at_ = end + 1;
+    }
+    return true;
   }
+
+  // The 1-based number of the line Next read last.
+  [[nodiscard]] size_t number() const { return number_; }
+  [[nodiscard]] bool bad() const { return bad_; }
+
+ private:
+  bool wide_ = false;
+  std::u16string units_;
+  std::string_view bytes_;
+  size_t at_ = 0;
+  size_t number_ = 0;
+  bool ended_ = false;
+  bool bad_ = false;
+};
+
+// The levels of a key's path below its root.
+size_t Depth(std::u16string_view subkey) {
+  if (subkey.empty()) return 0;
+  return static_cast<size_t>(std::count(subkey.begin(), subkey.end(), u'\\')) + 1;
 }
 
 class Reader {
  public:
-  Reader(std::vector<std::u16string> lines, std::vector<RegFileChange>* changes,
-         RegFileError* error)
-      : lines_(std::move(lines)), changes_(changes), error_(error) {}
+  Reader(std::string_view text, std::vector<RegFileChange>* changes, RegFileError* error,
+         size_t bound)
+      : source_(text), changes_(changes), error_(error), bound_(bound) {}
 
   bool Run() {
-    if (lines_.empty() || !IsHeader(Trimmed(lines_[0]))) {
+    std::u16string current;
+    if (!source_.Next(&current) || !IsHeader(Trimmed(current))) {
+      if (source_.bad()) return Fail(source_.number(), "not UTF-8 text");
       return Fail(1, "the first line is not \"Windows Registry Editor Version 5.00\"");
     }
-    for (next_ = 1; next_ < lines_.size();) {
-      size_t number = next_ + 1;
-      Text line = Trimmed(lines_[next_++]);
+    while (source_.Next(&current)) {
+      size_t number = source_.number();
+      Text line = Trimmed(current);
       if (line.empty() || line.front() == u';') continue;
       bool read = line.front() == u'[' ? ReadSection(line, number) : ReadValue(line, number);
       if (!read) return false;
     }
-    return true;
+    return !source_.bad() || Fail(source_.number(), "not UTF-8 text");
   }
 
  private:
@@ -104,14 +140,39 @@ class Reader {
     if (deleting) name.remove_prefix(1);
     RegFileChange change;
     change.line = number;
-    if (!FitsRegText(name) || !SplitKeyName(name, &change.root, &change.subkey)) {
+    std::u16string subkey;
+    if (!FitsRegText(name) || !SplitKeyName(name, &change.root, &subkey)) {
       return Fail(number, "not a key of HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER");
     }
-    if (deleting && change.subkey.empty()) return Fail(number, "a root key cannot be deleted");
+    if (deleting && subkey.empty()) return Fail(number, "a root key cannot be deleted");
+    // Deeper keys are never made; an old one may still be deleted.
+    if (!deleting && Depth(subkey) > kMaxKeyDepth) {
+      return Fail(number, "the key lies deeper than " + std::to_string(kMaxKeyDepth) +
+                              " levels below its root");
+    }
     change.kind = deleting ? RegFileChange::Kind::kDeleteKey : RegFileChange::Kind::kCreateKey;
     section_ = deleting ? Section::kDeletes : Section::kWrites;
     sectionRoot_ = change.root;
-    sectionSubkey_ = change.subkey;
+    if (!Hold(subkey.capacity() * sizeof(char16_t))) return false;
+    sectionSubkey_ = std::make_shared<const std::u16string>(std::move(subkey));
+    change.subkey = sectionSubkey_;
+    return Add(std::move(change));
+  }
+
+  // Counts `bytes` more against the bound.
+  bool Hold(size_t bytes) {
+    held_ += bytes;
+    if (held_ <= bound_) return true;
+    return Fail(
+        0, "the changes would take more than " + std::to_string(bound_ >> 20) + " MiB of memory");
+  }
+
+  // A vector may hold up to twice the changes it has.
+  bool Add(RegFileChange change) {
+    if (!Hold(2 * sizeof(RegFileChange) + change.name.capacity() * sizeof(char16_t) +
+              change.data.capacity())) {
+      return false;
+    }
     changes_->push_back(std::move(change));
     return true;
   }
@@ -150,12 +211,15 @@ class Reader {
       return Fail(number, "a value line must start with @ or a quoted name");
     }
     if (change.name.size() > kMaxValueNameLength) return Fail(number, "the value name is too long");
+    // What export could not write back is not taken in either.
+    if (!FitsRegText(change.name)) {
+      return Fail(number, "the value name holds a NUL, a line break or an unpaired surrogate");
+    }
     if (at >= line.size() || line[at] != u'=') return Fail(number, "'=' expected after the name");
     Text data = line.substr(at + 1);
     if (!ReadData(data, number, &change)) return false;
     if (change.data.size() > kMaxValueDataSize) return Fail(number, "the value is too large");
-    changes_->push_back(std::move(change));
-    return true;
+    return Add(std::move(change));
   }
 
   bool ReadData(Text data, size_t number, RegFileChange* change) {
@@ -202,9 +266,10 @@ class Reader {
     }
     if (data.empty() || data.front() != u':') return Fail(number, "':' expected after hex");
     std::u16string bytes(data.substr(1));
+    std::u16string next;
     while (!bytes.empty() && bytes.back() == u'\\') {
       bytes.pop_back();
-      Text continued = next_ < lines_.size() ? Trimmed(lines_[next_++]) : Text{};
+      Text continued = source_.Next(&next) ? Trimmed(next) : Text{};
       if (continued.empty()) return Fail(number, "the hex data continues past its end");
       bytes += continued;
     }
@@ -222,27 +287,22 @@ class Reader {
     return true;
   }
 
-  std::vector<std::u16string> lines_;
+  LineSource source_;
   std::vector<RegFileChange>* changes_;
   RegFileError* error_;
-  size_t next_ = 0;
+  size_t bound_;
+  size_t held_ = 0;  // bytes the changes take so far
   enum class Section { kNone, kWrites, kDeletes } section_ = Section::kNone;
   RegistryKey sectionRoot_ = kNoKey;
-  std::u16string sectionSubkey_;
+  std::shared_ptr<const std::u16string> sectionSubkey_;
 };
 
 }  // namespace
 
-bool ParseRegFile(std::string_view text, std::vector<RegFileChange>* changes, RegFileError* error) {
-  std::vector<std::u16string> lines;
-  size_t badLine = 0;
-  if (!DecodeLines(text, &lines, &badLine)) {
-    error->line = badLine;
-    error->message = "not UTF-8 text";
-    return false;
-  }
+bool ParseRegFile(std::string_view text, std::vector<RegFileChange>* changes, RegFileError* error,
+                  size_t bound) {
   std::vector<RegFileChange> read;
-  if (!Reader(std::move(lines), &read, error).Run()) return false;
+  if (!Reader(text, &read, error, bound).Run()) return false;
   *changes = std::move(read);
   return true;
 }

@@ -14,27 +14,54 @@ class Writer {
       : registry_(registry), out_(*out), keyOnly_(keyOnly) {}
 
   // The section of `subkey` below `root` (the root's own when empty), its
-  // values, then every subkey's in turn.
+  // values, then every subkey's in turn, depth first. Without recursion,
+  // and each key opened from its parent, so that the work is the text's.
   RegistryStatus Tree(RegistryKey root, const std::u16string& subkey) {
     RegistryKey key = root;
     if (!subkey.empty()) {
       RegistryStatus status = registry_.OpenKey(root, subkey.c_str(), 0, &key);
       if (status != kRegSuccess) return status;
     }
-    RegistryStatus status = Section(root, key, subkey);
-    for (uint32_t index = 0; status == kRegSuccess && !keyOnly_; ++index) {
-      std::u16string name(kMaxKeyNameLength + 1, u'\0');
-      uint32_t length = static_cast<uint32_t>(name.size());
-      RegistryStatus found = registry_.EnumKey(key, index, name.data(), &length);
-      if (found == kRegNoMoreItems) break;
+    std::u16string fullName(RootName(root));
+    if (!subkey.empty()) fullName.append(u"\\").append(subkey);
+    if (!FitsRegText(fullName)) return Refuse("a key name that .reg text cannot hold");
+    // The open keys from the first down, each with the length of its name
+    // in `path` and the index of its next subkey.
+    struct Level {
+      RegistryKey key;
+      size_t pathLength;
+      uint32_t next;
+    };
+    std::string path = Utf16ToUtf8(fullName);
+    std::vector<Level> levels{{key, path.size(), 0}};
+    RegistryStatus status = Section(key, path);
+    while (status == kRegSuccess && !keyOnly_ && !levels.empty()) {
+      Level& level = levels.back();
+      uint32_t length = kMaxKeyNameLength + 1;
+      RegistryStatus found = registry_.EnumKey(level.key, level.next++, keyName_, &length);
+      if (found == kRegNoMoreItems) {
+        if (level.key != root) registry_.CloseKey(level.key);
+        levels.pop_back();
+        continue;
+      }
       status = found;
       if (status != kRegSuccess) break;
-      name.resize(length);
-      std::u16string path = subkey;
-      if (!path.empty()) path += u'\\';
-      status = Tree(root, path.append(name));
+      std::u16string_view name(keyName_, length);
+      if (!FitsRegText(name)) {
+        status = Refuse("a key name that .reg text cannot hold");
+        break;
+      }
+      RegistryKey child = kNoKey;
+      status = registry_.OpenKey(level.key, keyName_, 0, &child);
+      if (status != kRegSuccess) break;
+      path.resize(level.pathLength);
+      path.append("\\").append(Utf16ToUtf8(name));
+      levels.push_back({child, path.size(), 0});
+      status = Section(child, path);
     }
-    if (key != root) registry_.CloseKey(key);
+    for (const Level& level : levels) {
+      if (level.key != root) registry_.CloseKey(level.key);
+    }
     return status;
   }
 
@@ -46,11 +73,9 @@ class Writer {
     return kRegInvalidParameter;
   }
 
-  RegistryStatus Section(RegistryKey root, RegistryKey key, const std::u16string& subkey) {
-    std::u16string fullName(RootName(root));
-    if (!subkey.empty()) fullName.append(u"\\").append(subkey);
-    if (!FitsRegText(fullName)) return Refuse("a key name that .reg text cannot hold");
-    out_.append("[").append(Utf16ToUtf8(fullName)).append("]\n");
+  // The key's line with its full name (UTF-8), then its values.
+  RegistryStatus Section(RegistryKey key, std::string_view fullName) {
+    out_.append("[").append(fullName).append("]\n");
     for (uint32_t index = 0;; ++index) {
       uint32_t nameLength = kMaxValueNameLength + 1;
       uint32_t type = 0, size = 0;
@@ -75,39 +100,41 @@ class Writer {
   std::string& out_;
   bool keyOnly_;
   std::string problem_;
-  char16_t name_[kMaxValueNameLength + 1];  // the value being written out
+  char16_t name_[kMaxValueNameLength + 1];   // the value being written out
+  char16_t keyName_[kMaxKeyNameLength + 1];  // the subkey being entered
 };
 
-// `subkey` as the registry spells it: each level's stored name.
+// `subkey` as the registry spells it: each level's stored name, found
+// among its parent's subkeys, the parent held open on the way down.
 RegistryStatus StoredSpelling(Registry& registry, RegistryKey root, std::u16string* subkey) {
   std::u16string spelled;
   std::u16string_view rest = *subkey;
-  while (!rest.empty()) {
+  RegistryKey parent = root;
+  RegistryStatus status = kRegSuccess;
+  while (status == kRegSuccess && !rest.empty()) {
     size_t separator = rest.find(u'\\');
     std::u16string_view level = rest.substr(0, separator);
-    RegistryKey parent = root;
-    if (!spelled.empty() && registry.OpenKey(root, spelled.c_str(), 0, &parent) != kRegSuccess) {
-      return kRegNotFound;
-    }
-    RegistryStatus status = kRegNotFound;
-    for (uint32_t index = 0;; ++index) {
-      char16_t name[kMaxKeyNameLength + 1];
-      uint32_t length = kMaxKeyNameLength + 1;
-      if (registry.EnumKey(parent, index, name, &length) != kRegSuccess) break;
-      if (SameName({name, length}, level)) {
-        if (!spelled.empty()) spelled += u'\\';
-        spelled.append(name, length);
-        status = kRegSuccess;
-        break;
-      }
-    }
-    if (parent != root) registry.CloseKey(parent);
-    if (status != kRegSuccess) return status;
     rest =
         separator == std::u16string_view::npos ? std::u16string_view{} : rest.substr(separator + 1);
+    char16_t name[kMaxKeyNameLength + 1];
+    uint32_t length = kMaxKeyNameLength + 1;
+    uint32_t index = 0;
+    while ((status = registry.EnumKey(parent, index++, name, &length)) == kRegSuccess &&
+           !SameName({name, length}, level)) {
+      length = kMaxKeyNameLength + 1;
+    }
+    if (status == kRegNoMoreItems) status = kRegNotFound;
+    if (status != kRegSuccess) break;
+    if (!spelled.empty()) spelled += u'\\';
+    spelled.append(name, length);
+    RegistryKey child = kNoKey;
+    status = registry.OpenKey(parent, name, 0, &child);
+    if (parent != root) registry.CloseKey(parent);
+    parent = child;
   }
-  *subkey = std::move(spelled);
-  return kRegSuccess;
+  if (parent != root && parent != kNoKey) registry.CloseKey(parent);
+  if (status == kRegSuccess) *subkey = std::move(spelled);
+  return status;
 }
 
 }  // namespace
@@ -134,11 +161,14 @@ bool ExportRegFile(std::u16string_view keyName, std::string* text, RegFileError*
     return first == kRegSuccess ? writer.Tree(HKEY_LOCAL_MACHINE, u"") : first;
   });
   if (status != kRegSuccess) {
-    error->message =
-        status == kRegNotFound ? "no such key"
-        : !writer.problem().empty()
-            ? writer.problem()
-            : std::string("the registry cannot be read (error ") + std::to_string(status) + ")";
+    if (status == kRegNotFound) {
+      error->message = "no such key";
+    } else if (!writer.problem().empty()) {
+      error->message = writer.problem();
+    } else {
+      error->inRegistry = true;
+      error->message = RegistryFailure(status);
+    }
     return false;
   }
   *text = std::move(out);

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "HandEdit.h"
 #include "TestEnvironment.h"
 #include "Tooling/RegFile.h"
 
 namespace kivo::platform {
 namespace {
+
+using namespace std::string_literals;
 
 std::string Export(std::u16string_view key = u"") {
   std::string text;
@@ -160,6 +164,115 @@ TEST(RegFileTest, AMalformedLineWritesNothing) {
     EXPECT_FALSE(error.message.empty());
     EXPECT_EQ(Export(), before);
   }
+}
+
+// `count` levels below the root, each a 250-character name unless told.
+std::string Levels(size_t count, size_t length = 1) {
+  std::string path;
+  for (size_t i = 0; i < count; ++i) path += "\\" + std::string(length, 'k');
+  return path;
+}
+
+TEST(RegFileTest, KeysDeeperThan512LevelsAreRefused) {
+  test::TempRegistry file;
+  Import("REGEDIT4\n[HKEY_LOCAL_MACHINE" + Levels(512) + "]\n\"v\"=\"deepest\"\n");
+  RegFileError error;
+  EXPECT_FALSE(
+      ImportRegFile("REGEDIT4\n\n[HKEY_LOCAL_MACHINE" + Levels(513) + "]\n\"v\"=\"1\"\n", &error));
+  EXPECT_EQ(error.line, 3u);
+  EXPECT_EQ(error.message, "the key lies deeper than 512 levels below its root");
+  // Deleting one goes ahead, as an older registry may hold one.
+  Import("REGEDIT4\n[-HKEY_LOCAL_MACHINE" + Levels(600) + "]\n");
+  EXPECT_NE(Export().find("\"v\"=\"deepest\""), std::string::npos);
+}
+
+// Nothing goes in that an export could not write back: "secret" is kept.
+TEST(RegFileTest, NamesExportCouldNotWriteBackAreRefused) {
+  auto utf16 = [](std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    return bytes;
+  };
+  const std::string cases[] = {
+      "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"secret\0suffix\"=\"x\"\n"s,
+      utf16(u"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"secret\xD800\"=\"x\"\n"),
+      utf16(u"REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"secret\rx\"=\"x\"\n"),
+  };
+  test::TempRegistry file;
+  Import("REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"secret\"=\"kept\"\n");
+  const std::string before = Export();
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    RegFileError error;
+    EXPECT_FALSE(ImportRegFile(text, &error));
+    EXPECT_EQ(error.line, 3u);
+    EXPECT_EQ(error.message, "the value name holds a NUL, a line break or an unpaired surrogate");
+    EXPECT_EQ(Export(), before);
+  }
+}
+
+// One section of a 100 KB path and 20,000 changes: the path is held once,
+// and a bound on the whole refuses what goes past it.
+TEST(RegFileTest, ChangesShareTheirSectionsPathAndStayBounded) {
+  std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE" +
+                     Levels(400, 250) + "]\n\"v\"=dword:00000001\n";
+  for (int i = 0; i < 20000; ++i) text += "@=-\n";
+  std::vector<RegFileChange> changes;
+  RegFileError error;
+  ASSERT_TRUE(ParseRegFile(text, &changes, &error, 64 * text.size())) << error.message;
+  ASSERT_EQ(changes.size(), 20002u);
+  EXPECT_EQ(changes.front().subkey.get(), changes.back().subkey.get());
+  EXPECT_FALSE(ParseRegFile(text, &changes, &error, 1u << 20));
+  EXPECT_EQ(error.line, 0u);
+  EXPECT_EQ(error.message, "the changes would take more than 1 MiB of memory");
+  test::TempRegistry file;
+  Import(text);
+  EXPECT_NE(Export().find("\"v\"=dword:00000001"), std::string::npos);
+}
+
+// Keys edited by hand into a loop: the file is reported corrupt, the
+// registry's fault rather than the text's, and never walked round.
+TEST(RegFileTest, ATreeThatLoopsIsReportedAsCorrupt) {
+  const char* edits[] = {
+      "UPDATE registry_keys SET parent = 1 WHERE id = 1",
+      "UPDATE registry_keys SET parent = (SELECT max(id) FROM registry_keys) WHERE id = 1",
+  };
+  for (const char* edit : edits) {
+    SCOPED_TRACE(edit);
+    test::TempRegistry file;
+    Import("REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\A\\B]\n\"v\"=\"1\"\n");
+    test::EditByHand(file.file(), edit);
+    std::string text;
+    RegFileError error;
+    EXPECT_FALSE(ExportRegFile(u"", &text, &error));
+    EXPECT_TRUE(error.inRegistry);
+    EXPECT_EQ(error.message, file.file().string() + ": the registry file is corrupt");
+  }
+  // The root below B: the loop runs through Software.
+  test::TempRegistry file;
+  Import("REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\A\\B]\n\"v\"=\"1\"\n");
+  test::EditByHand(file.file(), edits[1]);
+  std::string text;
+  RegFileError error;
+  EXPECT_FALSE(ExportRegFile(u"HKEY_LOCAL_MACHINE\\Software", &text, &error));
+  EXPECT_EQ(error.message, file.file().string() + ": the registry file is corrupt");
+  EXPECT_FALSE(ImportRegFile("REGEDIT4\n[-HKEY_LOCAL_MACHINE\\Software]\n", &error));
+  EXPECT_EQ(error.line, 0u);
+  EXPECT_EQ(error.message, file.file().string() + ": the registry file is corrupt");
+}
+
+// A registry that cannot serve is named with the cause; no line is blamed.
+TEST(RegFileTest, RegistryFailuresBlameTheRegistryNotTheText) {
+  test::TempDirectory folder;
+  test::ScopedEnvironment variable("KIVO_REGISTRY", folder.path().string());
+  RegFileError error;
+  EXPECT_FALSE(ImportRegFile("REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"v\"=\"1\"\n", &error));
+  EXPECT_EQ(error.line, 0u);
+  EXPECT_TRUE(error.inRegistry);
+  EXPECT_EQ(error.message, folder.path().string() + ": a directory, not a registry file");
+  std::string text;
+  EXPECT_FALSE(ExportRegFile(u"HKEY_LOCAL_MACHINE\\A", &text, &error));
+  EXPECT_EQ(error.message, folder.path().string() + ": a directory, not a registry file");
 }
 
 TEST(RegFileTest, NamesThatTextCannotHoldAreNotExported) {
