@@ -27,9 +27,11 @@ std::string ReadFile(const std::filesystem::path& file) {
 class RegTool : public ::testing::Test {
  protected:
   // Runs `kivo ARGS` (each argument quoted for the shell) on this test's registry.
-  ToolRun Kivo(std::initializer_list<std::string> args) {
+  // `shell`, when given, runs first in a shell that then runs the tool as "$0" "$@".
+  ToolRun Kivo(std::initializer_list<std::string> args, const std::string& shell = "") {
     const char* binaryDir = std::getenv("KIVO_TEST_BINARY_DIR");
-    std::string command = std::string(binaryDir != nullptr ? binaryDir : ".") + "/tools/kivo/kivo";
+    std::string command = shell.empty() ? "" : "sh -c '" + shell + "; exec \"$0\" \"$@\"' ";
+    command += std::string(binaryDir != nullptr ? binaryDir : ".") + "/tools/kivo/kivo";
     for (const std::string& arg : args) command += " '" + arg + "'";
     command += " >'" + (work / "out").string() + "' 2>'" + (work / "err").string() + "'";
     int status = std::system(command.c_str());
@@ -100,6 +102,66 @@ TEST_F(RegTool, AMalformedFileIsReportedByLineAndWritesNothing) {
   EXPECT_EQ(Kivo({"reg", "export"}).out, before);
   EXPECT_NE(Kivo({"reg", "import", (work / "missing.reg").string()}).exitCode, 0);
   EXPECT_NE(Kivo({"reg", "frobnicate"}).exitCode, 0);
+}
+
+// A registry that cannot serve is named with its cause: no .reg line is
+// blamed, and a key it cannot read is not "no key".
+TEST_F(RegTool, RegistryFailuresNameTheFileAndTheCause) {
+  std::string in = Write("in.reg", kFile);
+  {
+    ScopedEnvironment variable("KIVO_REGISTRY", work.path().string());
+    ToolRun import = Kivo({"reg", "import", in});
+    EXPECT_EQ(import.exitCode, 1);
+    EXPECT_EQ(import.err, "kivo reg: " + work.path().string() +
+                              ": a directory, not a registry file; nothing was written\n");
+  }
+  std::string text = Write("text.db", std::string(5000, 'x'));
+  ScopedEnvironment variable("KIVO_REGISTRY", text);
+  const std::string failure = text + ": not a registry file";
+  struct Case {
+    ToolRun run;
+    std::string err;
+  } cases[] = {
+      {Kivo({"reg", "import", in}), failure + "; nothing was written"},
+      {Kivo({"reg", "query", "HKEY_LOCAL_MACHINE\\Software"}), failure},
+      {Kivo({"reg", "query", "HKEY_LOCAL_MACHINE\\Software", "v"}), failure},
+      {Kivo({"reg", "export", "HKEY_LOCAL_MACHINE\\Software"}),
+       "cannot export HKEY_LOCAL_MACHINE\\Software: " + failure},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.run.exitCode, 1);
+    EXPECT_EQ(c.run.err, "kivo reg: " + c.err + "\n");
+  }
+}
+
+TEST_F(RegTool, AFullDiskIsToldAsSuch) {
+  if (std::system("unshare -m true 2>/dev/null") != 0) GTEST_SKIP() << "cannot mount here";
+  std::string big = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Big]\n";
+  for (int i = 0; i < 100; ++i)
+    big += "\"v" + std::to_string(i) + "\"=\"" + std::string(8000, 'x') + "\"\n";
+  std::string in = Write("big.reg", big);
+  TempDirectory small;
+  ScopedEnvironment variable("KIVO_REGISTRY", (small / "registry.db").string());
+  ToolRun run = Kivo({"reg", "import", in},
+                     "mount -t tmpfs -o size=256k tmpfs " + small.path().string() + " || exit 77");
+  if (run.exitCode == 77) GTEST_SKIP() << "cannot mount here";
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "kivo reg: " + (small / "registry.db").string() +
+                         ": the disk is full; nothing was written\n");
+}
+
+// Memory that runs out is an error like any other, never an abort.
+TEST_F(RegTool, RunningOutOfMemoryIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+#endif
+  std::string many = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Many]\n";
+  many.reserve(many.size() + 3000000 * 4);
+  for (int i = 0; i < 3000000; ++i) many += "@=-\n";
+  std::string in = Write("many.reg", many);
+  ToolRun run = Kivo({"reg", "import", in}, "ulimit -v 300000");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "kivo: out of memory\n");
 }
 
 }  // namespace

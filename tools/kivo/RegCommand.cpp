@@ -30,8 +30,11 @@ int Import(std::span<char*> args) {
   if (!ReadWholeFile(file, &text, &reason)) return ReportFailure(kCommand, reason);
   RegFileError error;
   if (!ImportRegFile(text, &error)) {
-    const std::string where = error.line != 0 ? std::to_string(error.line) + ": " : " ";
-    return ReportFailure(kCommand, file + ":" + where + error.message + "; nothing was written");
+    // A registry failure names the registry file; the text is not at fault.
+    const std::string where = error.inRegistry  ? ""
+                              : error.line != 0 ? file + ":" + std::to_string(error.line) + ": "
+                                                : file + ": ";
+    return ReportFailure(kCommand, where + error.message + "; nothing was written");
   }
   return kExitSuccess;
 }
@@ -73,8 +76,10 @@ int Export(std::span<char*> args) {
   std::string text;
   RegFileError error;
   if (!ExportRegFile(Utf8ToUtf16(key), &text, &error)) {
+    // A registry failure's message names the registry file itself.
     return ReportFailure(kCommand, "cannot export " + (key.empty() ? "the registry" : key) +
-                                       " from " + RegistryFile() + ": " + error.message);
+                                       (error.inRegistry ? "" : " from " + RegistryFile()) + ": " +
+                                       error.message);
   }
   if (!arguments.Has("--utf8")) text = AsUtf16LittleEndian(text);
   if (!output || *output == "-") {
@@ -115,10 +120,9 @@ int QueryValue(RegistryKey key, const std::string& keyName, const std::string& v
   RegistryStatus status = kRegSuccess;
   const std::vector<uint8_t> data = ValueData(key, name, &type, &status);
   if (status != kRegSuccess) {
-    return ReportFailure(
-        kCommand,
-        "no value \"" + valueName + "\" in " + keyName +
-            (status == kRegNotFound ? "" : " (registry error " + std::to_string(status) + ")"));
+    return ReportFailure(kCommand, status == kRegNotFound
+                                       ? "no value \"" + valueName + "\" in " + keyName
+                                       : RegistryFailure(status));
   }
   std::printf("%s\n", PlainData(type, data).c_str());
   return kExitSuccess;
@@ -164,10 +168,9 @@ int Query(std::span<char*> args) {
   RegistryKey key = kNoKey;
   const RegistryStatus status = registry.OpenKey(root, subkey.c_str(), 0, &key);
   if (status != kRegSuccess) {
-    return ReportFailure(
-        kCommand,
-        "no key " + keyName + " in " + RegistryFile() +
-            (status == kRegNotFound ? "" : " (registry error " + std::to_string(status) + ")"));
+    return ReportFailure(kCommand, status == kRegNotFound
+                                       ? "no key " + keyName + " in " + RegistryFile()
+                                       : RegistryFailure(status));
   }
   const int exitCode =
       operands.size() == 2 ? QueryValue(key, keyName, operands[1]) : QueryKey(key, keyName);
