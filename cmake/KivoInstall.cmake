@@ -1,7 +1,8 @@
 # Installation: libKivo.so (versioned, with its soname), the public headers,
 # the kivo tool, a CMake package (find_package(Kivo) gives Kivo::Kivo,
-# Kivo::Headers, Kivo::kivo and kivo_add_module) and a pkg-config file. Every
-# installed path is relative to the prefix, so the tree can be moved.
+# Kivo::Headers, Kivo::kivo and kivo_add_module), a pkg-config file and the
+# examples. Every installed path is relative to the prefix, so the tree can
+# be moved.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -31,3 +32,13 @@ file(RELATIVE_PATH kivo_pc_to_prefix "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig"
 string(REGEX REPLACE "/$" "" kivo_pc_to_prefix "${kivo_pc_to_prefix}")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/kivo.pc.in" "${PROJECT_BINARY_DIR}/kivo.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/kivo.pc" DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+
+# The examples' sources, each folder buildable on its own against this
+# package, and the example modules built here, where the installed tool's
+# demo finds them.
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/kivo/examples")
+if(TARGET example_modules)
+  install(TARGETS GreeterModule CounterModule AdderModule
+          LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}/kivo/examples")
+endif()

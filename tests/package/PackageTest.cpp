@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "TestEnvironment.h"
 
@@ -52,6 +53,28 @@ class Package : public ::testing::Test {
     EXPECT_EQ(run.output, kExpectedOutput);
   }
 
+  // Configures and builds an outside CMake project against the prefix.
+  void BuildWithCMake(const std::string& source, const fs::path& build) {
+    const ShellRun configure =
+        Shell(std::string(KIVO_CMAKE) + " -S " + Quote(source) + " -B " + Quote(build) +
+              " -DCMAKE_PREFIX_PATH=" + Quote(prefix_) +
+              " -DCMAKE_CXX_COMPILER=" KIVO_CXX " -DCMAKE_C_COMPILER=" KIVO_CC
+              " '-DCMAKE_CXX_FLAGS=" KIVO_CONSUMER_FLAGS "'");
+    ASSERT_EQ(configure.status, 0) << configure.output;
+    const ShellRun compile = Shell(std::string(KIVO_CMAKE) + " --build " + Quote(build));
+    ASSERT_EQ(compile.status, 0) << compile.output;
+  }
+
+  // Runs the example application built from the installed sources on the
+  // given modules, on a registry of the test's own.
+  void ExpectExampleAppRuns(const fs::path& app, const std::vector<fs::path>& modules) {
+    std::string command = "KIVO_REGISTRY=" + Quote(temp_ / "examples.db") + " " + Quote(app);
+    for (const fs::path& module : modules) command += " " + Quote(module);
+    const ShellRun run = Shell(command);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "Hello, world!\nsecond ticket: 2\n40 + 2 = 42\n");
+  }
+
   kivo::test::TempDirectory temp_;
   fs::path prefix_ = temp_ / "moved";
 };
@@ -63,7 +86,10 @@ TEST_F(Package, InstallsTheVersionedLibraryHeadersToolAndBothPackageFiles) {
         prefix_ / "include/kivo/Kivo.h", prefix_ / "include/kivo/ModuleBase.h",
         prefix_ / "bin/kivo", lib / "cmake/Kivo/KivoConfig.cmake",
         lib / "cmake/Kivo/KivoConfigVersion.cmake", lib / "cmake/Kivo/KivoModule.cmake",
-        lib / "pkgconfig/kivo.pc"}) {
+        lib / "pkgconfig/kivo.pc", lib / "kivo/examples/GreeterModule.dll",
+        lib / "kivo/examples/CounterModule.dll", lib / "kivo/examples/AdderModule.dll",
+        prefix_ / "share/kivo/examples/CMakeLists.txt",
+        prefix_ / "share/kivo/examples/adder/AdderModule.c"}) {
     EXPECT_TRUE(fs::exists(file)) << file;
   }
   EXPECT_EQ(fs::read_symlink(lib / "libKivo.so.5"), "libKivo.so." KIVO_VERSION);
@@ -85,14 +111,37 @@ TEST_F(Package, InstallsTheVersionedLibraryHeadersToolAndBothPackageFiles) {
 
 TEST_F(Package, AnOutsideCMakeProjectFindsAndUsesIt) {
   const fs::path build = temp_ / "cmake-build";
-  const ShellRun configure =
-      Shell(std::string(KIVO_CMAKE) + " -S " KIVO_CONSUMER_SOURCE " -B " + Quote(build) +
-            " -DCMAKE_PREFIX_PATH=" + Quote(prefix_) +
-            " -DCMAKE_CXX_COMPILER=" KIVO_CXX " '-DCMAKE_CXX_FLAGS=" KIVO_CONSUMER_FLAGS "'");
-  ASSERT_EQ(configure.status, 0) << configure.output;
-  const ShellRun compile = Shell(std::string(KIVO_CMAKE) + " --build " + Quote(build));
-  ASSERT_EQ(compile.status, 0) << compile.output;
+  BuildWithCMake(KIVO_CONSUMER_SOURCE, build);
+  if (HasFatalFailure()) return;
   ExpectConsumerRuns(build / "consumer", build / "ConsumerModule.dll");
+}
+
+// Each installed example on its own, as a user copies it: the modules (the
+// adder in C), then the application that creates an object of each.
+TEST_F(Package, EachInstalledExampleBuildsOnItsOwnAndTheAppRunsThem) {
+  const fs::path examples = prefix_ / "share/kivo/examples";
+  std::vector<fs::path> modules;
+  for (const char* name : {"greeter", "counter", "adder"}) {
+    BuildWithCMake((examples / name).string(), temp_ / name);
+    if (HasFatalFailure()) return;
+    for (const fs::directory_entry& entry : fs::directory_iterator(temp_ / name)) {
+      if (entry.path().extension() == ".dll") modules.push_back(entry.path());
+    }
+  }
+  ASSERT_EQ(modules.size(), 3u);
+  BuildWithCMake((examples / "app").string(), temp_ / "app");
+  if (HasFatalFailure()) return;
+  ExpectExampleAppRuns(temp_ / "app/example-app", modules);
+
+  // The C module also builds from the pkg-config flags alone, warning-free.
+  const fs::path adder = temp_ / "AdderModule.dll";
+  const ShellRun plugin =
+      Shell(std::string(KIVO_CC) + " -std=c11 -pedantic -Wall -Wextra -Werror $(PKG_CONFIG_PATH=" +
+            Quote(prefix_ / KIVO_LIBDIR / "pkgconfig") +
+            " pkg-config --cflags kivo) -shared -fPIC -fvisibility=hidden " +
+            Quote(examples / "adder/AdderModule.c") + " -o " + Quote(adder));
+  ASSERT_EQ(plugin.status, 0) << plugin.output;
+  ExpectExampleAppRuns(temp_ / "app/example-app", {modules[0], modules[1], adder});
 }
 
 TEST_F(Package, FindPackageAcceptsItsComponentsAndNamesAnUnknownOne) {
