@@ -12,7 +12,8 @@ HashTable* NewClassCache() { return ClassCacheTable::New<GuidHasher>(kClassCache
 
 IModule* FindCachedModule(HashTable* cache, const GUID& clsid) {
   if (cache == nullptr) return nullptr;
-  const ClassCacheEntry* entry = ClassCacheTable(cache).Find(clsid);
+  // The cache's hasher is the GuidHasher NewClassCache gave it.
+  const ClassCacheEntry* entry = ClassCacheTable(cache).FindWith<GuidHasher>(clsid);
   return entry != nullptr ? entry->module : nullptr;
 }
 

@@ -10,35 +10,11 @@
 namespace kivo {
 namespace {
 
-constexpr uint32_t kEmpty = 0;
-constexpr uint32_t kOccupied = 1;
-constexpr uint32_t kRemoved = 2;
 constexpr uint16_t kMinimumCapacity = 5;
-constexpr uint16_t kNotFound = 0xFFFF;
-
-uint8_t* SlotAt(void* slots, uint16_t index, uint16_t slotSize) {
-  return static_cast<uint8_t*>(slots) + static_cast<size_t>(index) * slotSize;
-}
-
-uint32_t StateOf(const uint8_t* slot) {
-  uint32_t state;
-  std::memcpy(&state, slot, sizeof state);
-  return state;
-}
 
 void SetState(uint8_t* slot, uint32_t state) { std::memcpy(slot, &state, sizeof state); }
 
 }  // namespace
-
-uint32_t GuidHasher::Hash(const void* key) {
-  uint32_t firstWord;
-  std::memcpy(&firstWord, key, sizeof firstWord);
-  return firstWord;
-}
-
-uint8_t GuidHasher::Equals(const void* key, const void* entry) {
-  return std::memcmp(key, entry, sizeof(GUID)) == 0 ? 1 : 0;
-}
 
 GuidHasher* GuidHasher::New() {
   void* memory = platform::HeapAllocate(sizeof(GuidHasher));
@@ -66,36 +42,10 @@ void HashTable::Init(uint16_t requested, IHasher* ownedHasher, uint16_t slotSize
   assert(slotSize > kEntryOffset && "a slot is a state word and an entry: SlotSizeOf");
   hasher = ownedHasher;
   count = 0;
-  capacity = 0;
+  SetCapacity(0);
   uint16_t wanted = requested > kMinimumCapacity ? requested : kMinimumCapacity;
   slots = platform::HeapAllocateZeroed(wanted, slotSize);
-  if (slots != nullptr) capacity = wanted;
-}
-
-// Index of the slot for `key`: in find mode the occupied slot holding it; in
-// insert mode that slot or the first removed or empty one on the way.
-// kNotFound when the key is absent (find) or no slot is free (insert).
-uint16_t HashTable::Probe(const void* key, uint16_t slotSize, bool insertMode) {
-  if (capacity == 0) return kNotFound;
-  assert(hasher != nullptr);
-  uint16_t start = static_cast<uint16_t>(hasher->Hash(key) % capacity);
-  uint16_t i = start;
-  do {
-    uint8_t* slot = SlotAt(slots, i, slotSize);
-    switch (StateOf(slot)) {
-      case kOccupied:
-        if (hasher->Equals(key, slot + kEntryOffset) != 0) return i;
-        break;
-      case kRemoved:
-        if (insertMode) return i;
-        break;
-      case kEmpty:
-      default:
-        return insertMode ? i : kNotFound;
-    }
-    i = static_cast<uint16_t>(i + 1 == capacity ? 0 : i + 1);
-  } while (i != start);
-  return kNotFound;
+  if (slots != nullptr) SetCapacity(wanted);
 }
 
 void* HashTable::Find(const void* key, uint16_t slotSize) {
@@ -139,7 +89,7 @@ bool HashTable::Grow(uint16_t slotSize) {
   void* oldSlots = slots;
   uint16_t oldCapacity = capacity;
   slots = newSlots;
-  capacity = static_cast<uint16_t>(newCapacity);
+  SetCapacity(static_cast<uint16_t>(newCapacity));
   count = 0;
   for (uint16_t i = 0; i < oldCapacity; ++i) {
     uint8_t* slot = SlotAt(oldSlots, i, slotSize);
@@ -173,7 +123,7 @@ void HashTable::Destroy() {
   platform::HeapFree(slots);
   slots = nullptr;
   count = 0;
-  capacity = 0;
+  SetCapacity(0);
   platform::HeapFree(hasher);
   hasher = nullptr;
 }

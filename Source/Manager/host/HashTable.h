@@ -1,8 +1,11 @@
 // HashTable: open addressing with linear probing over untyped slots.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 
+#include "host/FastRemainder.h"
 #include "kivo/Types.h"
 
 namespace kivo {
@@ -17,8 +20,14 @@ struct IHasher {
 
 // 16-byte GUID keys; the hash is the GUID's first 32-bit word.
 struct GuidHasher final : IHasher {
-  uint32_t Hash(const void* key) override;
-  uint8_t Equals(const void* key, const void* entry) override;
+  uint32_t Hash(const void* key) override {
+    uint32_t firstWord;
+    std::memcpy(&firstWord, key, sizeof firstWord);
+    return firstWord;
+  }
+  uint8_t Equals(const void* key, const void* entry) override {
+    return std::memcmp(key, entry, sizeof(GUID)) == 0 ? 1 : 0;
+  }
   // A hasher on the C heap, as a table owns it; null when out of memory.
   [[nodiscard]] static GuidHasher* New();
 };
@@ -32,6 +41,8 @@ struct HashTable {
   void* slots = nullptr;
   uint16_t count = 0;
   uint16_t capacity = 0;
+  // RemainderMultiplier(capacity), kept with it: the probe's modulo.
+  uint64_t capacityMultiplier = 0;
 
   static constexpr uint16_t kWalkStart = 0xFFFF;
   static constexpr uint16_t kEntryOffset = 8;
@@ -52,6 +63,13 @@ struct HashTable {
   // capacity 0: Find and Next answer null and Insert grows it first.
   void Init(uint16_t requested, IHasher* ownedHasher, uint16_t slotSize);
   [[nodiscard]] void* Find(const void* key, uint16_t slotSize);
+  // Find for a caller that knows the type of the table's hasher: the same
+  // probe, with its hash and comparison inlined.
+  template <class Hasher>
+  [[nodiscard]] void* FindWith(const void* key, uint16_t slotSize) {
+    const uint16_t index = ProbeWith(static_cast<Hasher&>(*hasher), key, slotSize, false);
+    return index == kNotFound ? nullptr : SlotAt(slots, index, slotSize) + kEntryOffset;
+  }
   // False when the table had to grow and could not.
   bool Insert(const void* entry, uint16_t slotSize);
   bool Remove(const void* key, uint16_t slotSize);
@@ -61,7 +79,53 @@ struct HashTable {
   void Destroy();
 
  private:
-  uint16_t Probe(const void* key, uint16_t slotSize, bool insertMode);
+  static constexpr uint32_t kEmpty = 0;
+  static constexpr uint32_t kOccupied = 1;
+  static constexpr uint32_t kRemoved = 2;
+  static constexpr uint16_t kNotFound = 0xFFFF;
+
+  void SetCapacity(uint16_t newCapacity) {
+    capacity = newCapacity;
+    capacityMultiplier = RemainderMultiplier(newCapacity);
+  }
+  static uint8_t* SlotAt(void* slots, uint16_t index, uint16_t slotSize) {
+    return static_cast<uint8_t*>(slots) + static_cast<size_t>(index) * slotSize;
+  }
+  static uint32_t StateOf(const uint8_t* slot) {
+    uint32_t state;
+    std::memcpy(&state, slot, sizeof state);
+    return state;
+  }
+  uint16_t Probe(const void* key, uint16_t slotSize, bool insertMode) {
+    return ProbeWith(*hasher, key, slotSize, insertMode);
+  }
+  // Index of the slot for `key`: in find mode the occupied slot holding it;
+  // in insert mode that slot or the first removed or empty one on the way.
+  // kNotFound when the key is absent (find) or no slot is free (insert).
+  template <class Hasher>
+  uint16_t ProbeWith(Hasher& keyHasher, const void* key, uint16_t slotSize, bool insertMode) {
+    if (capacity == 0) return kNotFound;
+    assert(hasher != nullptr);
+    const auto start =
+        static_cast<uint16_t>(RemainderBy(keyHasher.Hash(key), capacity, capacityMultiplier));
+    uint16_t i = start;
+    do {
+      uint8_t* slot = SlotAt(slots, i, slotSize);
+      switch (StateOf(slot)) {
+        case kOccupied:
+          if (keyHasher.Equals(key, slot + kEntryOffset) != 0) return i;
+          break;
+        case kRemoved:
+          if (insertMode) return i;
+          break;
+        case kEmpty:
+        default:
+          return insertMode ? i : kNotFound;
+      }
+      i = static_cast<uint16_t>(i + 1 == capacity ? 0 : i + 1);
+    } while (i != start);
+    return kNotFound;
+  }
   bool Store(const void* entry, uint16_t slotSize);
   bool Grow(uint16_t slotSize);
 };
@@ -87,6 +151,11 @@ class TypedHashTable {
   template <class Key>
   [[nodiscard]] Entry* Find(const Key& key) {
     return static_cast<Entry*>(table_->Find(&key, kSlotSize));
+  }
+  // Find through the table's hasher, which must be a Hasher.
+  template <class Hasher, class Key>
+  [[nodiscard]] Entry* FindWith(const Key& key) {
+    return static_cast<Entry*>(table_->FindWith<Hasher>(&key, kSlotSize));
   }
   bool Insert(const Entry& entry) { return table_->Insert(&entry, kSlotSize); }
   template <class Key>
