@@ -1,8 +1,10 @@
-// Rescan of 200 module DLLs among 2,000 other files, against walking, mapping and searching alone.
+// Rescan of 200 and 2,000 module DLLs among ten times as many other files, against its floor.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ModuleTestSupport.h"
@@ -19,22 +21,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kModules = 200;
-constexpr int kOtherFiles = 2000;
 constexpr int kFolders = 20;
 
-// 200 copies of a module DLL; 1,000 other files with a ".dll" name, which
-// the scan maps and searches; 1,000 more it does not open.
+// `modules` copies of a module DLL; ten times as many other files, half of
+// them with a ".dll" name, which the scan maps and searches, half it does
+// not open. In a registry of its own, whose ROOTDIR names the tree.
 struct ModuleTree {
-  ModuleTree() {
+  explicit ModuleTree(int modules) : size(modules) {
     const std::string data(32 * 1024, 'x');
-    for (int index = 0; index < kModules; ++index) {
+    for (int index = 0; index < modules; ++index) {
       fs::path file = tree / ("folder" + std::to_string(index % kFolders)) /
                       ("module" + std::to_string(index) + ".dll");
       CopyDll(KIVO_TEST_MODULE_PAIR, file);
-      modules.push_back(U16(file));
+      this->modules.push_back(U16(file));
     }
-    for (int index = 0; index < kOtherFiles; ++index) {
+    for (int index = 0; index < 10 * modules; ++index) {
       const char* suffix = index % 2 == 0 ? ".dll" : ".txt";
       WriteFile(tree / ("folder" + std::to_string(index % kFolders)) / "data" /
                     ("file" + std::to_string(index) + suffix),
@@ -44,25 +45,31 @@ struct ModuleTree {
                            U16(tree.path()).c_str());
   }
 
+  int size;
   TempRegistry registry;
   TempDirectory tree;
   std::vector<std::u16string> modules;
 };
 
-ModuleTree& Tree() {
-  static ModuleTree tree;
-  return tree;
+// The tree of `modules` modules; one at a time, since each names its
+// registry in the environment.
+ModuleTree& Tree(int modules) {
+  static std::unique_ptr<ModuleTree> current;
+  if (current == nullptr || current->size != modules) {
+    current.reset();
+    current = std::make_unique<ModuleTree>(modules);
+  }
+  return *current;
 }
 
 void BM_Rescan(benchmark::State& state) {
-  ModuleTree& tree = Tree();
+  ModuleTree& tree = Tree(static_cast<int>(state.range(0)));
   CHost* host = nullptr;
   AcquireHost(&host);
   for (auto _ : state) host->Rescan();
   host->Release();
   (void)tree;
 }
-BENCHMARK(BM_Rescan)->Unit(benchmark::kMillisecond);
 
 // The same walk, each candidate mapped and searched, nothing loaded.
 int WalkAndSearch(std::u16string& directory) {
@@ -89,20 +96,32 @@ int WalkAndSearch(std::u16string& directory) {
 }
 
 void BM_WalkMapAndSearch(benchmark::State& state) {
-  std::u16string root = U16(Tree().tree.path());
+  std::u16string root = U16(Tree(static_cast<int>(state.range(0))).tree.path());
   for (auto _ : state) benchmark::DoNotOptimize(WalkAndSearch(root));
 }
-BENCHMARK(BM_WalkMapAndSearch)->Unit(benchmark::kMillisecond);
 
 // Loading and freeing each module once, as the scan must.
 void BM_LoadEachModule(benchmark::State& state) {
   platform::DynamicLibrary& libraries = platform::Seam<platform::DynamicLibrary>::Get();
+  const ModuleTree& tree = Tree(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    for (const std::u16string& module : Tree().modules)
+    for (const std::u16string& module : tree.modules)
       libraries.Free(libraries.Load(module.c_str()));
   }
 }
-BENCHMARK(BM_LoadEachModule)->Unit(benchmark::kMillisecond);
+
+// Size by size, so that each tree is made once: the rescan, then its floor
+// (the walk with each candidate searched, plus the loads).
+[[maybe_unused]] const bool kRegistered = [] {
+  for (int modules : {200, 2000}) {
+    for (auto [name, function] : {std::pair{"BM_Rescan", &BM_Rescan},
+                                  std::pair{"BM_WalkMapAndSearch", &BM_WalkMapAndSearch},
+                                  std::pair{"BM_LoadEachModule", &BM_LoadEachModule}}) {
+      benchmark::RegisterBenchmark(name, function)->Arg(modules)->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace kivo::test

@@ -1,9 +1,12 @@
-// Shared set-up of the registry benchmarks: a host and registry files of 1,000 classes.
+// Shared set-up of the registry benchmarks: a host and registry files of 100 to 100,000 classes.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,10 +15,10 @@
 #include "TestEnvironment.h"
 #include "exports/HostAcquisition.h"
 #include "kivo/HResult.h"
+#include "registry/GuidText.h"
 
 namespace kivo::bench {
 
-inline constexpr int kClasses = 1000;
 inline constexpr GUID kModule = {
     0x1C2B8A33, 0x56F4, 0x49A3, {0x81, 0xD3, 0x48, 0xEE, 0xB5, 0x74, 0x2A, 0xEE}};
 
@@ -46,24 +49,55 @@ inline void RegisterClasses(int count) {
   }
 }
 
-// Two registry files with the same 1,000 classes, made once.
+// Two registry files with the same `count` classes.
 struct ClassRegistries {
   test::TempDirectory folder;
   std::string first = (folder / "first.db").string();
   std::string second = (folder / "second.db").string();
 
-  ClassRegistries() {
+  explicit ClassRegistries(int count) {
     for (const std::string& file : {first, second}) {
       setenv("KIVO_REGISTRY", file.c_str(), 1);
-      RegisterClasses(kClasses);
+      RegisterClasses(count);
       platform::Seam<platform::Registry>::Get().FlushKey(platform::HKEY_LOCAL_MACHINE);
     }
   }
 };
 
-inline ClassRegistries& Registries() {
-  static ClassRegistries registries;
-  return registries;
+// The registries of `count` classes, made on first use.
+inline ClassRegistries& Registries(int count) {
+  static std::map<int, std::unique_ptr<ClassRegistries>> made;
+  std::unique_ptr<ClassRegistries>& registries = made[count];
+  if (registries == nullptr) registries = std::make_unique<ClassRegistries>(count);
+  return *registries;
+}
+
+// A name as the registry stores it for lookup: capitals, big-endian.
+inline std::string Folded(std::u16string_view name) {
+  std::string folded;
+  for (char16_t c : name) {
+    folded += static_cast<char>(c >> 8);
+    folded += static_cast<char>(c & 0xFF);
+  }
+  return folded;
+}
+
+inline std::string FoldedText(const GUID& clsid) { return Folded(GuidToText(clsid).view()); }
+
+// The id of the Classes key.
+inline int64_t ClassesKeyId(sqlite3* db) {
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT id FROM registry_keys WHERE folded = ?1", -1, &statement, nullptr);
+  std::string classes = Folded(u"CLASSES");
+  sqlite3_bind_blob(statement, 1, classes.data(), static_cast<int>(classes.size()), SQLITE_STATIC);
+  int64_t id = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+  sqlite3_finalize(statement);
+  return id;
+}
+
+// The class counts of the scale series.
+inline void ClassCounts(benchmark::internal::Benchmark* benchmark) {
+  for (int64_t count : {100, 10'000, 100'000}) benchmark->Arg(count);
 }
 
 }  // namespace kivo::bench
