@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Platform/Heap.h"
-#include "diag/DebugSink.h"
+#include "diag/DebugChannel.h"
 #include "host/ClassDeclaration.h"
 #include "host/GrowArray.h"
 #include "host/HashTable.h"
@@ -99,8 +99,8 @@ class CHost final : public CHostBase {
                          const char16_t* name) override;  // 7
   HRESULT RegisterClass(uint32_t unused, const GUID* clsid, uint32_t version,
                         const char16_t* name) override;                              // 8
-  void TraceString(IString* text) override;                                          // 13
-  void TraceText(const char* text) override;                                         // 14
+  void TraceString(IString* text) override { debugChannel.TraceString(text); }       // 13
+  void TraceText(const char* text) override { debugChannel.TraceText(text); }        // 14
   HRESULT Alloc(void** block, uint32_t size) override;                               // 18
   HRESULT Realloc(void** block, uint32_t size) override;                             // 19
   HRESULT MemMove(void* destination, const void* source, uint32_t count) override;   // 20
@@ -132,14 +132,8 @@ class CHost final : public CHostBase {
   // A registration pass of a loaded library (host/Modules.cpp).
   HRESULT RegisterLibrary(void* library, int8_t mode);
 
-  // Trace output (diag/).
-  void OpenDebugChannel();
-  void CloseDebugChannel();
-
   int8_t rescanned = 0;
-  int8_t debugChannelOpened = 0;
-  char* debugAddress = nullptr;  // from the heap service; freed with HeapFree
-  DebugSink debugSink{};
+  DebugChannel debugChannel;
   RegistrationPass registration;
 
  private:

@@ -124,7 +124,7 @@ void CHost::DestroyHost() {
   delete stringFactory;
   stringFactory = nullptr;
 
-  CloseDebugChannel();
+  debugChannel.Close();
 
   if (gHOST == this) gHOST = nullptr;
   WithdrawHost();

@@ -1,12 +1,12 @@
-// Trace output: every trace to the debugger, and to the network listener once connected.
+// DebugChannel: every trace to the debugger, and to the network listener once connected.
+#include "diag/DebugChannel.h"
+
 #include <cstring>
 
 #include "Platform/Debugger.h"
 #include "Platform/Heap.h"
 #include "Platform/TextConversion.h"
 #include "diag/DebugMessage.h"
-#include "diag/DebugSink.h"
-#include "host/Host.h"
 #include "kivo/HResult.h"
 
 namespace kivo {
@@ -26,28 +26,28 @@ void OutputToDebugger(const char* text) {
   OutputLineBreak();
 }
 
-// The flag goes up before the attempt, so a failed attempt is not repeated.
-void OpenDebugChannelOnce(CHost& host) {
-  if (host.debugChannelOpened != 0) return;
-  host.debugChannelOpened = 1;
-  host.OpenDebugChannel();
-}
-
 }  // namespace
 
-void CHost::TraceString(IString* text) {
+// The flag goes up before the attempt, so a failed attempt is not repeated.
+void DebugChannel::OpenOnce() {
+  if (opened_ != 0) return;
+  opened_ = 1;
+  Open();
+}
+
+void DebugChannel::TraceString(IString* text) {
   if (text == nullptr) {
     OutputLineBreak();
     return;
   }
-  OpenDebugChannelOnce(*this);
+  OpenOnce();
   const void* buffer = nullptr;
   uint8_t isWide = 0;
   if (FAILED(text->GetBuffer(&buffer, &isWide))) return;
   if (isWide == 0) {
     const auto* narrow = static_cast<const char*>(buffer);
     OutputToDebugger(narrow);
-    SendTraceMessage(&debugSink, narrow);
+    SendTraceMessage(&sink_, narrow);
     return;
   }
   // Characters above 255 become "?" in the 8-bit copy.
@@ -56,33 +56,32 @@ void CHost::TraceString(IString* text) {
   if (narrow == nullptr) return;
   text->CopyToNarrow(narrow, 0, length + 1, nullptr, "?");
   OutputToDebugger(narrow);
-  SendTraceMessage(&debugSink, narrow);
+  SendTraceMessage(&sink_, narrow);
   platform::HeapFree(narrow);
 }
 
-void CHost::TraceText(const char* text) {
+void DebugChannel::TraceText(const char* text) {
   if (text == nullptr) text = "";
   OutputToDebugger(text);
-  OpenDebugChannelOnce(*this);
-  SendTraceMessage(&debugSink, text);
+  OpenOnce();
+  SendTraceMessage(&sink_, text);
 }
 
-void CHost::OpenDebugChannel() {
-  const uint8_t zero = 0;
-  MemFill(&debugSink, &zero, sizeof debugSink);
-  if (debugAddress != nullptr) {
-    platform::HeapFree(debugAddress);
-    debugAddress = nullptr;
+void DebugChannel::Open() {
+  sink_ = DebugSink{};
+  if (address_ != nullptr) {
+    platform::HeapFree(address_);
+    address_ = nullptr;
   }
-  ReadDebugAddress(&debugAddress);
-  if (debugAddress != nullptr) ConnectDebugSink(&debugSink, kDebugPort, debugAddress);
+  ReadDebugAddress(&address_);
+  if (address_ != nullptr) ConnectDebugSink(&sink_, kDebugPort, address_);
 }
 
-void CHost::CloseDebugChannel() {
-  if (debugChannelOpened == 0 || debugAddress == nullptr) return;
-  CloseDebugSink(&debugSink);
-  platform::HeapFree(debugAddress);
-  debugAddress = nullptr;
+void DebugChannel::Close() {
+  if (opened_ == 0 || address_ == nullptr) return;
+  CloseDebugSink(&sink_);
+  platform::HeapFree(address_);
+  address_ = nullptr;
 }
 
 }  // namespace kivo
