@@ -2,6 +2,7 @@
 // checked.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,40 @@ TEST_F(CommandLine, GuidIsNewRandomAndVersionFour) {
   EXPECT_EQ(first.out.find(initializer, text.size()), text.size() + 1) << first.out;
   EXPECT_NE(second.out, text + "\n");
   EXPECT_EQ(second.out.size(), 39u) << second.out;
+}
+
+// The man page is made from the help: each command's text is in it.
+TEST_F(CommandLine, TheManPageHoldsEveryCommandsHelp) {
+  if (!std::filesystem::exists(KIVO_MAN_PAGE)) GTEST_SKIP() << "help2man is not installed";
+  const std::string page = ReadWholeFile(KIVO_MAN_PAGE);
+  for (const char* command : {"create", "demo", "guid", "list", "listen", "reg", "register", "scan",
+                              "unregister", "version"}) {
+    EXPECT_TRUE(Contains(page, std::string(".SS kivo ") + command + "\n")) << command;
+    const std::string usage = tool_.Run({command, "--help"}).out;
+    EXPECT_TRUE(Contains(page, usage.substr(0, usage.find('\n')))) << usage;
+  }
+}
+
+// The completion offers what the help names, for a command and its options.
+TEST_F(CommandLine, CompletionOffersTheCommandsAndTheirOptions) {
+  if (!std::filesystem::exists("/usr/share/bash-completion/bash_completion")) {
+    GTEST_SKIP() << "bash-completion is not installed";
+  }
+  const auto complete = [&](const std::string& line) {
+    const std::string script =
+        "source /usr/share/bash-completion/bash_completion; source " + Quote(KIVO_COMPLETION) +
+        "; COMP_WORDS=(" + line +
+        "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMP_LINE=" + Quote(line) +
+        "; COMP_POINT=${#COMP_LINE}; _kivo; echo \"${COMPREPLY[*]}\"";
+    return tool_
+        .RunProgram("bash", {"-c", script}, "",
+                    "PATH=" + Quote(std::filesystem::path(KIVO_TOOL).parent_path().string()) +
+                        ":/usr/bin:/bin")
+        .out;
+  };
+  EXPECT_EQ(complete("kivo unr"), "unregister\n");
+  EXPECT_EQ(complete("kivo scan --"), "--dry-run --json --root --verbose --help\n");
+  EXPECT_EQ(complete("kivo reg ex"), "export\n");
 }
 
 }  // namespace
