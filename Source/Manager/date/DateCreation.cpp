@@ -1,9 +1,10 @@
-// Date creation: the host's CreateDate and CreateCurrentDate slots.
+// DateCreation: the host's CreateDate and CreateCurrentDate slots.
+#include "date/DateCreation.h"
+
 #include "Platform/Clock.h"
 #include "common/ReferenceHolder.h"
 #include "date/Calendar.h"
 #include "date/Date.h"
-#include "host/Host.h"
 #include "kivo/HResult.h"
 
 namespace kivo {
@@ -17,10 +18,11 @@ bool AreValidFields(const DateFields& fields) {
          fields.millisecond <= 999;
 }
 
-// The routine behind both slots: checks the fields (0x80004005, out
-// untouched), releases what out holds, then stores a new date (S_OK) or
-// null (0x8007000E).
-HRESULT CreateDateObject(IHost* host, const DateFields& fields, IDate** out) {
+}  // namespace
+
+// Behind both slots: checks the fields (0x80004005, out untouched), releases
+// what out holds, then stores a new date (S_OK) or null (0x8007000E).
+HRESULT CreateDateOf(IHost* host, const DateFields& fields, IDate** out) {
   if (out == nullptr) return E_POINTER;
   if (!AreValidFields(fields)) return E_FAIL;
   ReleaseHeld(out);
@@ -28,19 +30,11 @@ HRESULT CreateDateObject(IHost* host, const DateFields& fields, IDate** out) {
   return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
-}  // namespace
-
-HRESULT CHostBase::CreateDate(uint32_t year, uint32_t month, uint32_t day, uint32_t hour,
-                              uint32_t minute, uint32_t second, uint32_t millisecond, IDate** out) {
-  return CreateDateObject(this, DateFields{year, month, day, hour, minute, second, millisecond},
-                          out);
-}
-
-HRESULT CHostBase::CreateCurrentDate(IDate** out) {
+HRESULT CreateCurrentDateOf(IHost* host, IDate** out) {
   platform::SystemTime now{};
   platform::Seam<platform::Clock>::Get().LocalTime(&now);
-  return CreateDateObject(
-      this,
+  return CreateDateOf(
+      host,
       DateFields{now.year, now.month, now.day, now.hour, now.minute, now.second, now.milliseconds},
       out);
 }

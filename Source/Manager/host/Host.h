@@ -12,15 +12,14 @@
 #include "host/ModuleRecord.h"
 #include "kivo/IHost.h"
 #include "registry/RegistrationPass.h"
+#include "strings/StringOwner.h"
 
 namespace kivo {
-
-class CStringFactory;
 
 // The platform-neutral half of the host. Slots 39 to 44 are the hooks
 // through which neutral code loads modules, looks up registrations and
 // shows alerts.
-class CHostBase : public IHost, public platform::HeapAllocated {
+class CHostBase : public IHost, public StringOwner, public platform::HeapAllocated {
  public:
   HRESULT QueryInterface(const GUID& iid, void** out) override;  // 0
   uint32_t AddRef() override;                                    // 1
@@ -69,7 +68,6 @@ class CHostBase : public IHost, public platform::HeapAllocated {
   void ClearDeclaredClasses();
 
   std::atomic<uint32_t> refCount{0};
-  CStringFactory* stringFactory = nullptr;
   int8_t freeInProgress = 0;
   int8_t platformLookupGuard = 0;
   HashTable* classCache = nullptr;

@@ -22,7 +22,7 @@ constexpr char kVersionText[] = "5.1.0.0987";
 }  // namespace
 
 // A host whose factory could not be allocated still works, without strings.
-CHostBase::CHostBase() : stringFactory(new (std::nothrow) CStringFactory) {}
+CHostBase::CHostBase() { stringFactory = new (std::nothrow) CStringFactory; }
 
 // Final release has destroyed the factory already; this frees it for a
 // host that ends any other way.

@@ -1,11 +1,11 @@
 // The simple string operations: clear, clone, buffer access, characters, substrings.
 #include "common/ReferenceHolder.h"
 #include "common/RequiredPointers.h"
-#include "host/Host.h"
 #include "kivo/HResult.h"
 #include "strings/ClampRange.h"
 #include "strings/StringFactory.h"
 #include "strings/StringObject.h"
+#include "strings/StringOwner.h"
 
 namespace kivo {
 namespace {

@@ -1,6 +1,7 @@
-// The host's string creation slots.
+// StringCreation: the host's string creation slots, on its factory.
+#include "strings/StringCreation.h"
+
 #include "common/ReferenceHolder.h"
-#include "host/Host.h"
 #include "kivo/HResult.h"
 #include "strings/StringFactory.h"
 
@@ -17,22 +18,22 @@ HRESULT Deliver(CStringObject* made, IString** out) {
 
 }  // namespace
 
-HRESULT CHostBase::CreateNarrowString(const char* text, IString** out) {
+HRESULT CreateNarrowStringOf(StringOwner& owner, const char* text, IString** out) {
   if (out == nullptr) return E_POINTER;
   CStringObject* made = nullptr;
-  if (stringFactory != nullptr) {
-    made =
-        stringFactory->CreateFromNarrow(text != nullptr ? text : "", CStringObject::kMeasure, this);
+  if (owner.stringFactory != nullptr) {
+    made = owner.stringFactory->CreateFromNarrow(text != nullptr ? text : "",
+                                                 CStringObject::kMeasure, &owner);
   }
   return Deliver(made, out);
 }
 
-HRESULT CHostBase::CreateWideString(const char16_t* text, IString** out) {
+HRESULT CreateWideStringOf(StringOwner& owner, const char16_t* text, IString** out) {
   if (out == nullptr) return E_POINTER;
   CStringObject* made = nullptr;
-  if (stringFactory != nullptr) {
-    made =
-        stringFactory->CreateFromWide(text != nullptr ? text : u"", CStringObject::kMeasure, this);
+  if (owner.stringFactory != nullptr) {
+    made = owner.stringFactory->CreateFromWide(text != nullptr ? text : u"",
+                                               CStringObject::kMeasure, &owner);
   }
   return Deliver(made, out);
 }

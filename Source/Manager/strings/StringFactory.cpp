@@ -47,7 +47,7 @@ void CStringFactory::Free(CStringObject* record) {
 
 // The head of the free list when its buffer can hold `bytes` (growing it if
 // needed), else a new record with a buffer of exactly `bytes`.
-CStringObject* CStringFactory::TakeRecord(uint32_t bytes, CHostBase* owner) {
+CStringObject* CStringFactory::TakeRecord(uint32_t bytes, StringOwner* owner) {
   if (CStringObject* head = freeList; head != nullptr && head->EnsureCapacity(bytes, 0)) {
     freeList = head->nextFree;
     // The link shared the owner's word; one factory serves one host.
@@ -71,7 +71,7 @@ CStringObject* CStringFactory::TakeRecord(uint32_t bytes, CHostBase* owner) {
 
 template <typename Storage, typename Source>
 CStringObject* CStringFactory::MakeRecord(const Source* text, uint32_t characters,
-                                          CHostBase* owner) {
+                                          StringOwner* owner) {
   CStringObject* record = TakeRecord(BufferBytes(characters, sizeof(Storage)), owner);
   if (record == nullptr) return nullptr;
   record->isWide = sizeof(Storage) == 2 ? 1 : 0;
@@ -82,14 +82,14 @@ CStringObject* CStringFactory::MakeRecord(const Source* text, uint32_t character
 }
 
 CStringObject* CStringFactory::CreateFromNarrow(const char* text, uint16_t length,
-                                                CHostBase* owner) {
+                                                StringOwner* owner) {
   uint32_t characters = length == CStringObject::kMeasure ? MeasureText(text) : length;
   if (characters >= kTooLong) return nullptr;
   return MakeRecord<char>(text, characters, owner);
 }
 
 CStringObject* CStringFactory::CreateFromWide(const char16_t* text, uint16_t length,
-                                              CHostBase* owner) {
+                                              StringOwner* owner) {
   bool wide;
   uint32_t characters = length;
   if (length == CStringObject::kMeasure) {

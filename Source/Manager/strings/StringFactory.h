@@ -8,7 +8,7 @@
 
 namespace kivo {
 
-class CHostBase;
+class StringOwner;
 
 // One per host. Up to kMaxFree released records with buffers below
 // kPoolCapacityLimit bytes wait on a LIFO free list for reuse with either
@@ -28,10 +28,10 @@ class CStringFactory : public platform::HeapAllocated {
   // CStringObject::kMeasure measures the text up to its NUL; a measured
   // text longer than 65,535 characters is refused (null).
   [[nodiscard]] CStringObject* CreateFromNarrow(const char* text, uint16_t length,
-                                                CHostBase* owner);
+                                                StringOwner* owner);
   // 8-bit storage when every character is below 256.
   [[nodiscard]] CStringObject* CreateFromWide(const char16_t* text, uint16_t length,
-                                              CHostBase* owner);
+                                              StringOwner* owner);
   // Pools the record or returns it to the heap.
   void Recycle(CStringObject* object);
 
@@ -39,11 +39,11 @@ class CStringFactory : public platform::HeapAllocated {
   CStringObject* freeList = nullptr;
 
  private:
-  CStringObject* TakeRecord(uint32_t bytes, CHostBase* owner);
+  CStringObject* TakeRecord(uint32_t bytes, StringOwner* owner);
   // A record with count 1 holding `characters` characters of `text` in
   // storage of Storage's width.
   template <typename Storage, typename Source>
-  CStringObject* MakeRecord(const Source* text, uint32_t characters, CHostBase* owner);
+  CStringObject* MakeRecord(const Source* text, uint32_t characters, StringOwner* owner);
   static void Free(CStringObject* record);
 };
 

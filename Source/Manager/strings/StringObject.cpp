@@ -5,10 +5,10 @@
 
 #include "Platform/Heap.h"
 #include "common/RequiredPointers.h"
-#include "host/Host.h"
 #include "kivo/Guids.h"
 #include "kivo/HResult.h"
 #include "strings/StringFactory.h"
+#include "strings/StringOwner.h"
 
 namespace kivo {
 namespace {

@@ -7,7 +7,7 @@
 
 namespace kivo {
 
-class CHostBase;
+class StringOwner;
 
 // One class serves both storage widths: `isWide` selects the operation set,
 // so an object keeps its address (and its table) when it is widened or
@@ -110,8 +110,8 @@ class CStringObject final : public IString {
   static CStringObject* From(IString* string) { return static_cast<CStringObject*>(string); }
 
   union {
-    CHostBase* owner = nullptr;  // no reference: a string reaches its factory here
-    CStringObject* nextFree;     // link while waiting on the factory's free list
+    StringOwner* owner = nullptr;  // no reference: a string reaches its factory here
+    CStringObject* nextFree;       // link while waiting on the factory's free list
   };
   uint16_t refCount = 0;
   uint16_t length = 0;
