@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -81,11 +82,31 @@ TEST_F(ScanRefusal, AMissingTopDirChangesNothing) {
   ExpectRefused({"scan"}, "TopDir " + gone + " does not exist");
 }
 
-TEST_F(ScanRefusal, ARegistryThatCannotBeWrittenIsAnError) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes a read-only file";
-  fs::permissions(registry_.file(), fs::perms::owner_read);
-  ExpectRefused({"scan"}, "refuses changes");
+// A read-only file for everyone: root writes past the mode, not past the
+// immutable attribute.
+class ReadOnlyRegistry : public ScanRefusal {
+ protected:
+  void SetUp() override {
+    ScanRefusal::SetUp();
+    if (geteuid() != 0) {
+      fs::permissions(registry_.file(), fs::perms::owner_read);
+    } else if (std::system(("chattr +i " + Quote(registry_.file().string())).c_str()) == 0) {
+      immutable_ = true;
+    } else {
+      GTEST_SKIP() << "root writes a read-only file, and chattr +i is refused here";
+    }
+  }
+  void TearDown() override {
+    if (immutable_) (void)std::system(("chattr -i " + Quote(registry_.file().string())).c_str());
+  }
+  bool immutable_ = false;
+};
+
+TEST_F(ReadOnlyRegistry, ScanAndRegisterFailWithTheReason) {
+  ExpectRefused({"scan"}, "the registry " + registry_.file().string() + " refuses changes");
   ExpectRefused({"register", KIVO_TEST_MODULE_PAIR}, "refuses changes");
+  // Reading goes on.
+  EXPECT_TRUE(Contains(tool_.Run({"list"}).out, "1 module registered:\n"));
 }
 
 TEST(RegistryAccess, AFileThatIsNoRegistryIsNotScanned) {

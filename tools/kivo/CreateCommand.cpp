@@ -32,19 +32,12 @@ void WriteResult(const GUID& clsid, const GUID& iid, HRESULT result) {
   const char* name = ResultName(result);
   JsonWriter json;
   json.BeginObject()
-      .Key("clsid")
-      .String(GuidToString(clsid))
-      .Key("iid")
-      .String(GuidToString(iid))
-      .Key("result")
-      .String(value)
-      .Key("name");
-  if (name != nullptr) {
-    json.String(name);
-  } else {
-    json.Null();
-  }
-  json.Key("succeeded").Bool(SUCCEEDED(result)).EndObject();
+      .StringMember("clsid", GuidToString(clsid))
+      .StringMember("iid", GuidToString(iid))
+      .StringMember("result", value)
+      .OptionalStringMember("name", name ? std::optional<std::string>(name) : std::nullopt)
+      .BoolMember("succeeded", SUCCEEDED(result))
+      .EndObject();
   std::fputs(json.Text().c_str(), stdout);
 }
 

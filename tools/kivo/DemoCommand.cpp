@@ -304,7 +304,8 @@ int RunDemo(std::span<char*> args) {
   // releases and unloads them (the host's end does not).
   greeter.Reset();
   const uint32_t stillLoaded = host->FreeUnusedModules();
-  std::printf("\nObjects released; FreeUnusedModules() -> %u modules still loaded.\n", stillLoaded);
+  std::printf("\nObjects released; FreeUnusedModules() -> %s still loaded.\n",
+              Counted(stillLoaded, "module", "modules").c_str());
   const std::string tool = ToolCommandName();
   if (!registry.temporary()) {
     std::printf("What the scan registered: KIVO_REGISTRY=%s %s list\n",

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,24 @@ class JsonWriter {
   JsonWriter& Null();
   // A string value, or null when `text` is absent.
   JsonWriter& OptionalString(const std::string* text);
+  JsonWriter& OptionalString(const std::optional<std::string>& text) {
+    return OptionalString(text ? &*text : nullptr);
+  }
+
+  // A member of the open object: its key, then its value.
+  JsonWriter& StringMember(std::string_view name, std::string_view text) {
+    return Key(name).String(text);
+  }
+  JsonWriter& OptionalStringMember(std::string_view name, const std::optional<std::string>& text) {
+    return Key(name).OptionalString(text);
+  }
+  JsonWriter& OptionalStringMember(std::string_view name, const std::string* text) {
+    return Key(name).OptionalString(text);
+  }
+  JsonWriter& NumberMember(std::string_view name, uint64_t value) {
+    return Key(name).Number(value);
+  }
+  JsonWriter& BoolMember(std::string_view name, bool value) { return Key(name).Bool(value); }
 
   // The document, with a final newline.
   [[nodiscard]] std::string Text() const { return text_ + "\n"; }

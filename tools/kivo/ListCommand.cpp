@@ -21,7 +21,7 @@ int RunList(std::span<char*> args) {
   const RegistrationSnapshot registrations = ReadRegistrations();
   if (arguments.Has("--json")) {
     JsonWriter json;
-    json.BeginObject().Key("registry").String(RegistryFile());
+    json.BeginObject().StringMember("registry", RegistryFile());
     WriteRegistrations(registrations, json);
     json.EndObject();
     std::fputs(json.Text().c_str(), stdout);

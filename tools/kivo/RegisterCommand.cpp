@@ -114,10 +114,11 @@ bool Unregister(const std::string& operand) {
   std::copy_if(before.classes.begin(), before.classes.end(), std::back_inserter(removed),
                [&](const Registration& entry) { return !Contains(after.classes, entry); });
   const Registration* module = FindModule(before, HasPath, path);
-  const bool moduleRemoved = module != nullptr && !Contains(after.modules, *module);
-  std::printf("unregistered %s (%s), %s removed:\n",
-              moduleRemoved ? (module->id + " " + module->name).c_str() : "no module entry",
-              path.c_str(), Counted(removed.size(), "class", "classes").c_str());
+  const std::string what = module != nullptr && !Contains(after.modules, *module)
+                               ? module->id + " " + module->name
+                               : "no module entry";
+  std::printf("unregistered %s (%s), %s removed:\n", what.c_str(), path.c_str(),
+              Counted(removed.size(), "class", "classes").c_str());
   PrintClasses("removed", removed);
   return true;
 }

@@ -58,31 +58,21 @@ void WriteRegistrations(const RegistrationSnapshot& registrations, JsonWriter& j
   json.Key("modules").BeginArray();
   for (const Registration& module : registrations.modules) {
     json.BeginObject()
-        .Key("id")
-        .String(module.id)
-        .Key("name")
-        .String(module.name)
-        .Key("version")
-        .Number(module.version)
-        .Key("path")
-        .String(module.target)
-        .Key("exists")
-        .Bool(FileExists(module))
+        .StringMember("id", module.id)
+        .StringMember("name", module.name)
+        .NumberMember("version", module.version)
+        .StringMember("path", module.target)
+        .BoolMember("exists", FileExists(module))
         .EndObject();
   }
   json.EndArray().Key("classes").BeginArray();
   for (const Registration& entry : registrations.classes) {
     json.BeginObject()
-        .Key("clsid")
-        .String(entry.id)
-        .Key("name")
-        .String(entry.name)
-        .Key("version")
-        .Number(entry.version)
-        .Key("module")
-        .String(entry.target)
-        .Key("moduleName")
-        .OptionalString(ServingModuleName(registrations, entry.target))
+        .StringMember("clsid", entry.id)
+        .StringMember("name", entry.name)
+        .NumberMember("version", entry.version)
+        .StringMember("module", entry.target)
+        .OptionalStringMember("moduleName", ServingModuleName(registrations, entry.target))
         .EndObject();
   }
   json.EndArray();

@@ -55,20 +55,16 @@ void PrintReport(const ScanReport& report, bool dryRun, bool verbose) {
 void WriteReport(const ScanReport& report, bool dryRun, bool verbose) {
   JsonWriter json;
   json.BeginObject()
-      .Key("registry")
-      .String(RegistryFile())
-      .Key("dryRun")
-      .Bool(dryRun)
-      .Key("rootDir")
-      .OptionalString(report.folders.rootDir ? &*report.folders.rootDir : nullptr)
-      .Key("topDir")
-      .OptionalString(report.folders.topDir ? &*report.folders.topDir : nullptr);
+      .StringMember("registry", RegistryFile())
+      .BoolMember("dryRun", dryRun)
+      .OptionalStringMember("rootDir", report.folders.rootDir)
+      .OptionalStringMember("topDir", report.folders.topDir);
   WriteRegistrations(report.registered, json);
   if (verbose) {
     json.Key("files").BeginArray();
     for (const FileVerdict& file : report.files) {
-      json.BeginObject().Key("path").String(file.path).Key("registered").Bool(file.registered);
-      if (!file.registered) json.Key("reason").String(file.reason);
+      json.BeginObject().StringMember("path", file.path).BoolMember("registered", file.registered);
+      if (!file.registered) json.StringMember("reason", file.reason);
       json.EndObject();
     }
     json.EndArray();
