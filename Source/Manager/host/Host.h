@@ -7,6 +7,7 @@
 #include "Platform/Heap.h"
 #include "diag/DebugChannel.h"
 #include "host/ClassDeclaration.h"
+#include "host/ErrorRecord.h"
 #include "host/GrowArray.h"
 #include "host/HashTable.h"
 #include "host/ModuleRecord.h"
@@ -34,11 +35,15 @@ class CHostBase : public IHost, public StringOwner, public platform::HeapAllocat
   HRESULT CreateWideString(const char16_t* text, IString** out) override;  // 11
   void AlertAndBreak(uint32_t unused1, uint32_t unused2, uint32_t unused3,
                      const char* text) override;  // 12
-  HRESULT SetError(IString* text1, uint32_t code, IString* text2,
-                   IUnknown* object) override;  // 15
-  HRESULT ClearError() override;                // 16
-  HRESULT GetError(IString** text1, uint32_t* code, IString** text2,
-                   IUnknown** object) override;  // 17
+  // 15
+  HRESULT SetError(IString* text1, uint32_t code, IString* text2, IUnknown* object) override {
+    return errorRecord.Set(text1, code, text2, object);
+  }
+  HRESULT ClearError() override { return errorRecord.Clear(); }  // 16
+  // 17
+  HRESULT GetError(IString** text1, uint32_t* code, IString** text2, IUnknown** object) override {
+    return errorRecord.Get(text1, code, text2, object);
+  }
   HRESULT CreateDate(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute,
                      uint32_t second, uint32_t millisecond,
                      IDate** out) override;         // 29
@@ -72,11 +77,7 @@ class CHostBase : public IHost, public StringOwner, public platform::HeapAllocat
   int8_t platformLookupGuard = 0;
   HashTable* classCache = nullptr;
   TypedGrowArray<IModule*> unusedModules;
-  int8_t hasError = 0;
-  uint32_t errorCode = 0;
-  IString* errorText1 = nullptr;
-  IString* errorText2 = nullptr;
-  IUnknown* errorObject = nullptr;
+  ErrorRecord errorRecord;
   TypedGrowArray<ClassDeclaration> declaredClasses;
   TypedGrowArray<ModuleRecord> loadedModules;
 

@@ -41,40 +41,6 @@ HRESULT CHostBase::QueryInterface(const GUID& iid, void** out) {
 
 uint32_t CHostBase::AddRef() { return ++refCount; }
 
-HRESULT CHostBase::SetError(IString* text1, uint32_t code, IString* text2, IUnknown* object) {
-  // Take the new references before dropping the old ones: the new record may
-  // repeat objects whose only reference is the old record's.
-  if (text1 != nullptr) text1->AddRef();
-  if (text2 != nullptr) text2->AddRef();
-  if (object != nullptr) object->AddRef();
-  ClearError();
-  hasError = 1;
-  errorCode = code;
-  errorText1 = text1;
-  errorText2 = text2;
-  errorObject = object;
-  return S_OK;
-}
-
-HRESULT CHostBase::ClearError() {
-  if (hasError == 0) return S_OK;
-  hasError = 0;
-  errorCode = 0;
-  ReleaseHeld(&errorText1);
-  ReleaseHeld(&errorText2);
-  ReleaseHeld(&errorObject);
-  return S_OK;
-}
-
-HRESULT CHostBase::GetError(IString** text1, uint32_t* code, IString** text2, IUnknown** object) {
-  bool recorded = hasError != 0;
-  if (code != nullptr) *code = recorded ? errorCode : 0;
-  if (text1 != nullptr) StoreShared(text1, recorded ? errorText1 : nullptr);
-  if (text2 != nullptr) StoreShared(text2, recorded ? errorText2 : nullptr);
-  if (object != nullptr) StoreShared(object, recorded ? errorObject : nullptr);
-  return recorded ? S_OK : S_FALSE;
-}
-
 HRESULT CHostBase::GetVersion(uint32_t* major, uint32_t* minor, uint32_t* build, IString** text) {
   if (major != nullptr) *major = kVersionMajor;
   if (minor != nullptr) *minor = kVersionMinor;
