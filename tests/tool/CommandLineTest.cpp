@@ -80,6 +80,8 @@ TEST_F(CommandLine, UsageErrorsExitTwoAndNameTheArgument) {
       {{"register"}, "kivo register: name at least one module"},
       {{"listen", "--port=seventy"}, "kivo listen: bad value 'seventy' for --port"},
       {{"guid", "extra"}, "kivo guid: unexpected argument 'extra'"},
+      // After "--" an option is an operand.
+      {{"scan", "--", "--root"}, "kivo scan: unexpected argument '--root'"},
   };
   for (const Case& c : cases) {
     const ToolRun run = tool_.Run(c.args);

@@ -30,7 +30,7 @@ class ScanCommand : public ::testing::Test {
   ToolRunner tool_;
 };
 
-TEST_F(ScanCommand, ADryRunListsWhatARescanWouldRegisterAndChangesNothing) {
+TEST_F(ScanCommand, ADryRunListsWhatARescanWouldRegisterAndDropAndChangesNothing) {
   TempDirectory empty;
   ASSERT_EQ(tool_.Run({"scan", "--root", empty.path().string()}).exitCode, 0);
   const std::string before = tool_.Run({"reg", "export"}).out;
@@ -42,8 +42,23 @@ TEST_F(ScanCommand, ADryRunListsWhatARescanWouldRegisterAndChangesNothing) {
                        "  2 modules registered:\n"))
       << run.out;
   EXPECT_TRUE(Contains(run.out, GuidToString(kGammaClass))) << run.out;
+  EXPECT_TRUE(Contains(run.out,
+                       "and drop what is registered now but was not found:\n"
+                       "  0 modules registered:\n  0 classes registered:\n"))
+      << run.out;
   EXPECT_EQ(tool_.Run({"reg", "export"}).out, before);
   EXPECT_TRUE(Contains(tool_.Run({"list"}).out, "0 modules registered:")) << before;
+
+  // The other way round: what the registry holds now and a rescan would lose.
+  ASSERT_EQ(tool_.Run({"scan", "--root", tree_.path().string()}).exitCode, 0);
+  const ToolRun dropping =
+      tool_.Run({"scan", "--dry-run", "--json", "--root", empty.path().string()});
+  EXPECT_EQ(dropping.exitCode, 0) << dropping.err;
+  EXPECT_TRUE(
+      Contains(dropping.out, "\"modules\":[],\"classes\":[],\"dropped\":{\"modules\":[{\"id\":\"" +
+                                 GuidToString(kPairModule)))
+      << dropping.out;
+  EXPECT_TRUE(Contains(tool_.Run({"list"}).out, "2 modules registered:"));
 }
 
 TEST_F(ScanCommand, VerboseSaysWhyEachFileWasSkipped) {

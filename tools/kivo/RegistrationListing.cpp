@@ -1,6 +1,7 @@
 // RegistrationListing: one line or one object per registration.
 #include "RegistrationListing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -33,6 +34,24 @@ std::string Version(const Registration& entry) { return "v" + std::to_string(ent
 }  // namespace
 
 RegistrationSnapshot ReadRegistrations() { return {RegisteredModules(), RegisteredClasses()}; }
+
+RegistrationSnapshot Dropped(const RegistrationSnapshot& before,
+                             const RegistrationSnapshot& after) {
+  const auto missing = [](const std::vector<Registration>& from,
+                          const std::vector<Registration>& in) {
+    std::vector<Registration> gone;
+    for (const Registration& entry : from) {
+      const std::optional<GUID> id = ParseGuid(std::string_view(entry.id));
+      if (std::none_of(in.begin(), in.end(), [&](const Registration& other) {
+            return ParseGuid(std::string_view(other.id)) == id;
+          })) {
+        gone.push_back(entry);
+      }
+    }
+    return gone;
+  };
+  return {missing(before.modules, after.modules), missing(before.classes, after.classes)};
+}
 
 void PrintRegistrations(const RegistrationSnapshot& registrations, const std::string& indent) {
   std::printf("%s%s registered:\n", indent.c_str(),

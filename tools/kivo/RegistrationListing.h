@@ -19,6 +19,10 @@ struct RegistrationSnapshot {
 // What the registry holds now.
 [[nodiscard]] RegistrationSnapshot ReadRegistrations();
 
+// The modules and classes of `before` whose identifiers `after` lacks.
+[[nodiscard]] RegistrationSnapshot Dropped(const RegistrationSnapshot& before,
+                                           const RegistrationSnapshot& after);
+
 // Every module (identifier, name, version, library path, marked when the
 // file is gone) and every class (identifier, name, version, the module that
 // serves it) in aligned columns, each line starting with `indent`.

@@ -29,6 +29,7 @@ struct ScanReport {
   ScanFolders folders;
   RegistrationSnapshot registered;
   std::vector<FileVerdict> files;  // with --verbose
+  RegistrationSnapshot dropped;    // with --dry-run: registered now, not after a rescan
 };
 
 void PrintFolder(const char* label, const std::optional<std::string>& folder) {
@@ -49,6 +50,10 @@ void PrintReport(const ScanReport& report, bool dryRun, bool verbose) {
   PrintFolder("TopDir ", report.folders.topDir);
   if (dryRun) std::printf("Dry run: the registry is unchanged. A rescan would register:\n");
   PrintRegistrations(report.registered, dryRun ? "  " : "");
+  if (dryRun) {
+    std::printf("and drop what is registered now but was not found:\n");
+    PrintRegistrations(report.dropped, "  ");
+  }
   if (verbose) PrintVerdicts(report.files);
 }
 
@@ -60,6 +65,11 @@ void WriteReport(const ScanReport& report, bool dryRun, bool verbose) {
       .OptionalStringMember("rootDir", report.folders.rootDir)
       .OptionalStringMember("topDir", report.folders.topDir);
   WriteRegistrations(report.registered, json);
+  if (dryRun) {
+    json.Key("dropped").BeginObject();
+    WriteRegistrations(report.dropped, json);
+    json.EndObject();
+  }
   if (verbose) {
     json.Key("files").BeginArray();
     for (const FileVerdict& file : report.files) {
@@ -84,13 +94,16 @@ ScanFolders FoldersToScan(const std::optional<std::string>& root) {
 }
 
 // The rescan itself, on whichever registry file is current.
-int Rescan(const std::optional<std::string>& root, bool verbose, ScanReport* report) {
+int Rescan(const std::optional<std::string>& root, bool verbose, bool dryRun, ScanReport* report) {
+  // In a dry run this is the copy, as the real registry is now.
+  const RegistrationSnapshot before = dryRun ? ReadRegistrations() : RegistrationSnapshot{};
   if (root && !WriteRootDirectory(*root)) {
     return ReportFailure(kCommand, "cannot write ROOTDIR into the registry " + RegistryFile());
   }
   const HRESULT result = RescanModules();
   if (FAILED(result)) return ReportFailure(kCommand, "RescanModules -> " + ResultText(result));
   report->registered = ReadRegistrations();
+  report->dropped = Dropped(before, report->registered);
   if (verbose) report->files = ExplainScan(report->folders.Set(), report->registered);
   return kExitSuccess;
 }
@@ -119,7 +132,7 @@ int RunScan(std::span<char*> args) {
   if (!dryRun && !RegistryTakesWrites(&reason)) {
     return ReportFailure(kCommand, reason + "; nothing was changed");
   }
-  const int exitCode = Rescan(root, verbose, &report);
+  const int exitCode = Rescan(root, verbose, dryRun, &report);
   if (exitCode != kExitSuccess) return exitCode;
   if (arguments.Has("--json")) {
     WriteReport(report, dryRun, verbose);
@@ -147,14 +160,16 @@ const CommandRegistration registration{{
     "Options:\n"
     "  --root DIR   set ROOTDIR to DIR (made absolute) first\n"
     "  --dry-run    scan into a copy of the registry and list what a rescan would\n"
-    "               register; the registry is left as it is (modules are still\n"
-    "               loaded to ask them what they serve)\n"
+    "               register, and what registered now it would drop; the registry\n"
+    "               is left as it is (modules are still loaded to ask them what\n"
+    "               they serve)\n"
     "  --verbose    also list every file examined, and why each one skipped was\n"
     "               skipped: not a .dll file, no module entry in its bytes, cannot\n"
     "               be loaded (with the loader's message), or its entry or\n"
     "               registration failed\n"
     "  --json       one JSON document: {\"registry\", \"dryRun\", \"rootDir\",\n"
     "               \"topDir\", \"modules\", \"classes\" (as kivo list --json),\n"
+    "               \"dropped\": {\"modules\", \"classes\"} with --dry-run,\n"
     "               \"files\": [{\"path\", \"registered\", \"reason\"}] with --verbose}\n",
     RunScan,
 }};
