@@ -152,7 +152,7 @@ TEST_F(ClassResolution, AFinalFailureNamesTheMissingClassUnlessItRanOutOfMemory)
   EXPECT_EQ(Create(kBetaClass, &object), E_FAIL);
   EXPECT_EQ(host->rescanned, 1);
   EXPECT_EQ(Alerts(), "Alert: Missing class: Alpha\nAlert: Missing class: Beta\n");
-  EXPECT_EQ(host->declaredClasses.Count(), 0);
+  EXPECT_EQ(host->classDeclarations.Count(), 0);
 }
 
 TEST_F(ClassResolution, HandleMissingClassRescansOncePerHostAndNeverForOutOfMemory) {

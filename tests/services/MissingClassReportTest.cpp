@@ -35,7 +35,7 @@ class DeclaringModule final : public IModule {
   HRESULT Register() override { return S_OK; }
   uint32_t DeclareClasses() override {
     ++asked;
-    declarationsFound = host_->declaredClasses.Count();
+    declarationsFound = host_->classDeclarations.Count();
     for (const Name& name : names_) {
       EXPECT_EQ(host_->DeclareClass(7, name.text.c_str(), &name.clsid, 9), S_OK);
     }
@@ -74,7 +74,7 @@ TEST_F(MissingClassReportTest, AlertsWithTheDeclaredNameOnce) {
   host->ReportMissingClass(kGrid);
   EXPECT_EQ(alerts.shown, (std::vector<std::u16string>{u"Missing class: Grid"}));
   EXPECT_EQ(alerts.captions, (std::vector<std::u16string>{u"Alert"}));
-  EXPECT_EQ(host->declaredClasses.Count(), 0);
+  EXPECT_EQ(host->classDeclarations.Count(), 0);
 }
 
 TEST_F(MissingClassReportTest, NothingIsShownUnlessALoadedModuleDeclaresTheClass) {
@@ -85,7 +85,7 @@ TEST_F(MissingClassReportTest, NothingIsShownUnlessALoadedModuleDeclaresTheClass
   host->ReportMissingClass(kGrid);
   EXPECT_TRUE(alerts.shown.empty());
   EXPECT_EQ(other.asked, 1);
-  EXPECT_EQ(host->declaredClasses.Count(), 0);
+  EXPECT_EQ(host->classDeclarations.Count(), 0);
 }
 
 TEST_F(MissingClassReportTest, OnlyTheFirstDeclaringModuleCounts) {
@@ -110,8 +110,8 @@ TEST_F(MissingClassReportTest, AModuleAnsweringZeroIsSkippedAndItsDeclarationsDr
 
 TEST_F(MissingClassReportTest, DeclarationsMadeBeforeAReportAreEmptiedByIt) {
   EXPECT_EQ(host->DeclareClass(1, u"Stray", &kGrid, 2), S_OK);
-  ASSERT_EQ(host->declaredClasses.Count(), 1);
-  const ClassDeclaration& stray = *host->declaredClasses.ElementAt(0);
+  ASSERT_EQ(host->classDeclarations.Count(), 1);
+  const ClassDeclaration& stray = host->classDeclarations.At(0);
   EXPECT_EQ(stray.data1, 1u);
   EXPECT_EQ(stray.data2, 2u);
   EXPECT_TRUE(stray.clsid == kGrid);
@@ -123,7 +123,7 @@ TEST_F(MissingClassReportTest, DeclarationsMadeBeforeAReportAreEmptiedByIt) {
   host->ReportMissingClass(kGrid);
   EXPECT_TRUE(alerts.shown.empty());  // the stray declaration is not searched
   EXPECT_EQ(module.declarationsFound, 0);
-  EXPECT_EQ(host->declaredClasses.Count(), 0);
+  EXPECT_EQ(host->classDeclarations.Count(), 0);
 }
 
 TEST_F(MissingClassReportTest, AWideNameIsShownInFull) {

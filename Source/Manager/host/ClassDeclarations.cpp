@@ -1,60 +1,31 @@
-// Class declarations and the missing-class report.
+// ClassDeclarations: storing, searching and releasing the declared names.
+#include "host/ClassDeclarations.h"
+
 #include "common/ReferenceHolder.h"
-#include "host/Host.h"
 #include "kivo/HResult.h"
-#include "kivo/IString.h"
 
 namespace kivo {
 
-// A name that cannot become a string is kept as null, and a declaration
-// that cannot be stored is dropped, both without an error; only a missing
-// class id is refused.
-HRESULT CHostBase::DeclareClass(uint32_t data1, const char16_t* name, const GUID* clsid,
-                                uint32_t data2) {
-  if (clsid == nullptr) return E_POINTER;
-  IString* className = nullptr;
-  (void)CreateWideString(name, &className);
-  if (FAILED(declaredClasses.Append(ClassDeclaration{data1, className, *clsid, data2}))) {
+void ClassDeclarations::Declare(const ClassDeclaration& declaration) {
+  if (FAILED(entries_.Append(declaration))) {
+    IString* className = declaration.className;
     ReleaseHeld(&className);
   }
-  return S_OK;
 }
 
-// Asks each loaded module in turn to declare its classes and alerts with the
-// first name declared for `clsid`. Modules that answer 0 are not searched.
-void CHostBase::ReportMissingClass(const GUID& clsid) {
-  bool reported = false;
-  for (uint16_t index = 0; !reported && index < loadedModules.Count(); ++index) {
-    IModule* module = loadedModules.ElementAt(index)->module;
-    if (module == nullptr) continue;
-    ClearDeclaredClasses();
-    if (module->DeclareClasses() == 0) continue;
-    for (uint16_t entry = 0; entry < declaredClasses.Count(); ++entry) {
-      const ClassDeclaration& declaration = *declaredClasses.ElementAt(entry);
-      if (!(declaration.clsid == clsid)) continue;
-      IString* className = declaration.className;
-      IString* text = nullptr;
-      if (SUCCEEDED(CreateNarrowString("Missing class: ", &text))) {
-        text->Append(className, 0, IString::kToEnd);
-        const void* characters = nullptr;
-        uint8_t isWide = 0;
-        if (SUCCEEDED(text->GetBuffer(&characters, &isWide))) {
-          Alert(characters, static_cast<int8_t>(isWide), 0);
-        }
-        text->Release();
-      }
-      reported = true;
-      break;
-    }
+const ClassDeclaration* ClassDeclarations::Find(const GUID& clsid) {
+  for (uint16_t index = 0; index < entries_.Count(); ++index) {
+    const ClassDeclaration* declaration = entries_.ElementAt(index);
+    if (declaration->clsid == clsid) return declaration;
   }
-  ClearDeclaredClasses();
+  return nullptr;
 }
 
-void CHostBase::ClearDeclaredClasses() {
-  for (uint16_t index = 0; index < declaredClasses.Count(); ++index) {
-    ReleaseHeld(&declaredClasses.ElementAt(index)->className);
+void ClassDeclarations::Clear() {
+  for (uint16_t index = 0; index < entries_.Count(); ++index) {
+    ReleaseHeld(&entries_.ElementAt(index)->className);
   }
-  declaredClasses.Clear();
+  entries_.Clear();
 }
 
 }  // namespace kivo

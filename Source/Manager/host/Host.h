@@ -6,7 +6,7 @@
 
 #include "Platform/Heap.h"
 #include "diag/DebugChannel.h"
-#include "host/ClassDeclaration.h"
+#include "host/ClassDeclarations.h"
 #include "host/ErrorRecord.h"
 #include "host/GrowArray.h"
 #include "host/HashTable.h"
@@ -68,9 +68,8 @@ class CHostBase : public IHost, public StringOwner, public platform::HeapAllocat
   // Module lifetime (host/Modules.cpp).
   HRESULT CreateModuleObject(void* library, IModule** out);
   uint32_t CountLoadedModules();
-  // Missing-class report (host/ClassDeclarations.cpp).
+  // Missing-class report (host/MissingClassReport.cpp).
   void ReportMissingClass(const GUID& clsid);
-  void ClearDeclaredClasses();
 
   std::atomic<uint32_t> refCount{0};
   int8_t freeInProgress = 0;
@@ -78,7 +77,7 @@ class CHostBase : public IHost, public StringOwner, public platform::HeapAllocat
   HashTable* classCache = nullptr;
   TypedGrowArray<IModule*> unusedModules;
   ErrorRecord errorRecord;
-  TypedGrowArray<ClassDeclaration> declaredClasses;
+  ClassDeclarations classDeclarations;
   TypedGrowArray<ModuleRecord> loadedModules;
 
  protected:

@@ -81,7 +81,7 @@ uint32_t CHost::ReleaseLocked() {
 void CHost::DestroyHost() {
   ++refCount;
   ClearError();
-  ClearDeclaredClasses();
+  classDeclarations.Clear();
   if (--refCount != 0) return;
 
   loadedModules.Clear();
