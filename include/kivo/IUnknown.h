@@ -25,8 +25,8 @@ struct IClassFactory : IUnknown {
   ~IClassFactory() = default;
 };
 #else
-// In C an object is a pointer to its table, and every entry takes the
-// object first.
+// In C an object starts with a pointer to its interface's table, and every
+// entry takes the object first.
 typedef struct IUnknown {
   const struct IUnknownTable* table;
 } IUnknown;
