@@ -1,0 +1,21 @@
+# cmake -DHEADERS_DIR=... -DCHECK_SOURCE=CTables.cpp -P CTablesCoverEveryInterface.cmake
+# Every interface a public header declares for C++ has a C table beside it,
+# and sdk_c_tables checks that table.
+file(READ "${CHECK_SOURCE}" check)
+file(GLOB headers "${HEADERS_DIR}/*.h")
+set(missing "")
+foreach(header IN LISTS headers)
+  file(READ "${header}" text)
+  string(REGEX MATCHALL "struct I[A-Za-z0-9]+ : I[A-Za-z0-9]+ {" classes "${text}")
+  foreach(class IN LISTS classes)
+    string(REGEX REPLACE "struct (I[A-Za-z0-9]+) .*" "\\1" interface "${class}")
+    if(NOT text MATCHES "typedef struct ${interface}Table {")
+      list(APPEND missing "${interface} (no ${interface}Table)")
+    elseif(NOT check MATCHES "Describe<${interface}, ${interface}Table>")
+      list(APPEND missing "${interface} (not checked in sdk_c_tables)")
+    endif()
+  endforeach()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "interfaces without a checked C table: ${missing}")
+endif()
