@@ -11,5 +11,9 @@ struct BuiltInLibrary {
 
 // The built-in libraries, ending with a record whose name is null.
 const BuiltInLibrary* BuiltInLibraries();
+// The built-in library called `name`, or null.
+const BuiltInLibrary* FindBuiltInLibrary(const char16_t* name);
+// Whether a loader handle is a built-in library's record.
+bool IsBuiltInLibrary(const void* handle);
 
 }  // namespace kivo::platform

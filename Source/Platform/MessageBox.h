@@ -18,4 +18,9 @@ class MessageBox {
   ~MessageBox() = default;
 };
 
+// The alert stream every system keeps: "caption: text" (the text alone
+// when the caption is null or empty) as one UTF-8 line on stderr, or
+// appended to $KIVO_ALERT_LOG.
+void WriteAlertLine(const char16_t* text, const char16_t* caption);
+
 }  // namespace kivo::platform

@@ -5,7 +5,9 @@
 //
 // Without arguments it relies on the registrations already in the registry
 // ($KIVO_REGISTRY), e.g. from `kivo scan`.
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 #include <cstdio>
 
@@ -25,6 +27,24 @@ bool Check(const char* what, HRESULT result) {
 }
 
 // A module registers itself and its classes when handed its own library.
+#ifdef _WIN32
+// windows.h would define GUID, HRESULT and IUnknown a second time: the
+// three loader functions, as kernel32 exports them.
+extern "C" __declspec(dllimport) void* __stdcall LoadLibraryA(const char* path);
+extern "C" __declspec(dllimport) int __stdcall FreeLibrary(void* library);
+extern "C" __declspec(dllimport) unsigned long __stdcall GetLastError();
+
+bool RegisterModuleFile(const char* path) {
+  void* library = LoadLibraryA(path);
+  if (library == nullptr) {
+    std::fprintf(stderr, "example-app: cannot load %s: error %lu\n", path, GetLastError());
+    return false;
+  }
+  const bool registered = Check(path, ModuleRegisterMe(library, 1));
+  FreeLibrary(library);
+  return registered;
+}
+#else
 bool RegisterModuleFile(const char* path) {
   void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
@@ -35,6 +55,7 @@ bool RegisterModuleFile(const char* path) {
   dlclose(library);
   return registered;
 }
+#endif
 
 }  // namespace
 

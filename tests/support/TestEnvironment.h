@@ -2,10 +2,10 @@
 #pragma once
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace kivo::test {
@@ -14,8 +14,18 @@ namespace kivo::test {
 class TempDirectory {
  public:
   TempDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kivo-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    std::random_device seed;
+    std::mt19937_64 names(seed());
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    // A name nobody holds yet, made by this process alone.
+    for (int attempt = 0; attempt < 100 && !error; ++attempt) {
+      std::filesystem::path candidate = base / ("kivo-test-" + std::to_string(names()));
+      if (std::filesystem::create_directory(candidate, error)) {
+        path_ = candidate;
+        return;
+      }
+    }
   }
   ~TempDirectory() {
     std::error_code ignored;
@@ -39,23 +49,26 @@ class ScopedEnvironment {
   ScopedEnvironment(std::string name, const std::optional<std::string>& value)
       : name_(std::move(name)) {
     if (const char* old = getenv(name_.c_str())) previous_ = old;
+    Set(value);
+  }
+  ~ScopedEnvironment() { Set(previous_); }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  void Set(const std::optional<std::string>& value) {
+#ifdef _WIN32
+    // An empty value unsets the variable there.
+    _putenv_s(name_.c_str(), value ? value->c_str() : "");
+#else
     if (value) {
       setenv(name_.c_str(), value->c_str(), 1);
     } else {
       unsetenv(name_.c_str());
     }
+#endif
   }
-  ~ScopedEnvironment() {
-    if (previous_) {
-      setenv(name_.c_str(), previous_->c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
- private:
   std::string name_;
   std::optional<std::string> previous_;
 };

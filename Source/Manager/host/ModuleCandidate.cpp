@@ -1,8 +1,7 @@
 // ModuleCandidate: the name rule and the search for the entry's export name.
 #include "host/ModuleCandidate.h"
 
-#include <cstring>
-
+#include "Platform/ByteSearch.h"
 #include "Platform/Files.h"
 
 namespace kivo {
@@ -38,8 +37,8 @@ bool MentionsModuleEntry(const char16_t* path, ModuleStamp* stamp) {
   if (stamp != nullptr) *stamp = {file.size, file.modified};
   bool found = false;
   if (file.size >= kPatternSize && files.Map(&file)) {
-    found = memmem(file.view, static_cast<size_t>(file.size), kEntryExportName, kPatternSize) !=
-            nullptr;
+    found = platform::FindBytes(file.view, static_cast<size_t>(file.size), kEntryExportName,
+                                kPatternSize) != nullptr;
   }
   files.Close(&file);
   return found;

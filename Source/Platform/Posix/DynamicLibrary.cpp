@@ -18,28 +18,6 @@ namespace {
 
 constexpr unsigned kOutOfMemory = 8;
 
-bool SameNameIgnoringAsciiCase(const char16_t* a, const char16_t* b) {
-  for (; *a != 0 && *b != 0; ++a, ++b) {
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    if (lower(*a) != lower(*b)) return false;
-  }
-  return *a == *b;
-}
-
-const BuiltInLibrary* FindBuiltIn(const char16_t* name) {
-  for (const BuiltInLibrary* library = BuiltInLibraries(); library->name != nullptr; ++library) {
-    if (SameNameIgnoringAsciiCase(library->name, name)) return library;
-  }
-  return nullptr;
-}
-
-bool IsBuiltIn(void* handle) {
-  for (const BuiltInLibrary* library = BuiltInLibraries(); library->name != nullptr; ++library) {
-    if (handle == library) return true;
-  }
-  return false;
-}
-
 // The loader keeps the name it was given; an absolute one stays valid when
 // the working directory changes, so the file name of a handle can be stored.
 // A name without '/' is searched for by the loader and left alone.
@@ -68,7 +46,7 @@ class PosixDynamicLibrary final : public DynamicLibrary {
       lastError_ = EINVAL;
       return nullptr;
     }
-    if (const BuiltInLibrary* builtIn = FindBuiltIn(path)) {
+    if (const BuiltInLibrary* builtIn = FindBuiltInLibrary(path)) {
       return const_cast<BuiltInLibrary*>(builtIn);
     }
     std::string file = AbsoluteIfRelative(Utf16ToUtf8(path));
@@ -90,16 +68,17 @@ class PosixDynamicLibrary final : public DynamicLibrary {
   void* Lookup(void* handle, const char16_t* name) override {
     if (handle == nullptr || name == nullptr) return nullptr;
     std::string narrow = Utf16ToUtf8(name);
-    if (IsBuiltIn(handle)) return static_cast<BuiltInLibrary*>(handle)->lookup(narrow.c_str());
+    if (IsBuiltInLibrary(handle))
+      return static_cast<BuiltInLibrary*>(handle)->lookup(narrow.c_str());
     return dlsym(handle, narrow.c_str());
   }
 
   void Free(void* handle) override {
-    if (handle != nullptr && !IsBuiltIn(handle)) dlclose(handle);
+    if (handle != nullptr && !IsBuiltInLibrary(handle)) dlclose(handle);
   }
 
   size_t FileName(void* handle, char16_t* destination, size_t capacity) override {
-    if (handle == nullptr || capacity == 0 || IsBuiltIn(handle)) return 0;
+    if (handle == nullptr || capacity == 0 || IsBuiltInLibrary(handle)) return 0;
     link_map* map = nullptr;
     if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr || map->l_name == nullptr ||
         map->l_name[0] == '\0') {
