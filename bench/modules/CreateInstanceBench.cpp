@@ -71,7 +71,7 @@ BENCHMARK(BM_CreateInstanceCachedModuleBase);
 // That module's own share: its CreateInstance called without the host.
 void BM_ModuleBaseCreateInstanceAlone(benchmark::State& state) {
   LoadedModule pair(KIVO_TEST_MODULE_PAIR, kAlphaClass);
-  IModule* module = FindCachedModule(pair.host->classCache, kAlphaClass);
+  IModule* module = pair.host->modules.CachedModule(kAlphaClass);
   for (auto _ : state) {
     ITestObject* object = nullptr;
     module->CreateInstance(kAlphaClass, nullptr, IID_ITestObject,
@@ -86,7 +86,7 @@ BENCHMARK(BM_ModuleBaseCreateInstanceAlone);
 void BM_CreateInstanceUncached(benchmark::State& state) {
   LoadedModule lean(KIVO_BENCH_MODULE_LEAN, kLeanClass);
   for (auto _ : state) {
-    (void)TypedHashTable<ClassCacheEntry>(lean.host->classCache).Remove(kLeanClass);
+    lean.host->modules.ForgetClass(kLeanClass);
     UseAndRelease(lean.Create(), state);
   }
 }

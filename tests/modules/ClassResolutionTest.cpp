@@ -64,7 +64,7 @@ TEST_F(ClassResolution, ASecondCreationReadsNeitherTheRegistryNorTheLoadedModule
   Ref<ITestObject> first;
   ASSERT_EQ(Create(kAlphaClass, &first), S_OK);
   // Nothing but the cache could still find the module.
-  ModuleRecord* record = host->loadedModules.ElementAt(0);
+  ModuleRecord* record = &host->modules.Record(0);
   const GUID moduleId = record->moduleId;
   record->moduleId = kUnservedClass;
   CountingRegistry registryCalls;
@@ -95,10 +95,10 @@ TEST_F(ClassResolution, ACacheWithoutMemoryLeavesResolutionWorkingButUncached) {
   failing.heap.GrantAll();
   ASSERT_EQ(result, S_OK);
   EXPECT_EQ(host->rescanned, 0);
-  EXPECT_EQ(FindCachedModule(host->classCache, kAlphaClass), nullptr);
+  EXPECT_EQ(host->modules.CachedModule(kAlphaClass), nullptr);
   Ref<ITestObject> object;
   ASSERT_EQ(Create(kAlphaClass, &object), S_OK);
-  EXPECT_NE(FindCachedModule(host->classCache, kAlphaClass), nullptr);
+  EXPECT_NE(host->modules.CachedModule(kAlphaClass), nullptr);
 }
 
 TEST_F(ClassResolution, AClassMissingFromTheRegistryIsFoundByOneRescanAndARetry) {
@@ -187,11 +187,11 @@ TEST_F(ClassResolution, HandleMissingClassFreesUnusedModules) {
   Ref<ITestObject> delta;
   ASSERT_EQ(Create(kDeltaClass, &delta), S_OK);
   delta.Reset();
-  ASSERT_EQ(host->CountLoadedModules(), 1u);
+  ASSERT_EQ(host->modules.CountLoaded(), 1u);
   EXPECT_EQ(
       host->HandleMissingClass(REGDB_E_CLASSNOTREG, &kAlphaClass, nullptr, &IID_IUnknown, nullptr),
       S_FALSE);
-  EXPECT_EQ(host->CountLoadedModules(), 0u);
+  EXPECT_EQ(host->modules.CountLoaded(), 0u);
 }
 
 TEST_F(ClassResolution, AfterAnExplicitRescanTheHostDoesNotRescanOnItsOwn) {
@@ -215,7 +215,7 @@ TEST_F(ClassResolution, AModuleWithoutClassObjectsIsWrappedInTheAdapter) {
   Register(KIVO_TEST_MODULE_PAIR);
   Ref<IClassFactory> factory;
   ASSERT_EQ(host->GetClassObject(kBetaClass, IID_IClassFactory, factory.PutVoid()), S_OK);
-  IModule* module = FindCachedModule(host->classCache, kBetaClass);
+  IModule* module = host->modules.CachedModule(kBetaClass);
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(*reinterpret_cast<void**>(factory.Get()), AdapterTable(module));
   const uint32_t held = ModuleReferences(module);
@@ -251,7 +251,7 @@ TEST_F(ClassResolution, TheAdapterRefusesANullOutAndGoesAtOnce) {
   Register(KIVO_TEST_MODULE_PAIR);
   Ref<ITestObject> beta;
   ASSERT_EQ(Create(kBetaClass, &beta), S_OK);
-  IModule* module = FindCachedModule(host->classCache, kBetaClass);
+  IModule* module = host->modules.CachedModule(kBetaClass);
   ASSERT_NE(module, nullptr);
   const uint32_t held = ModuleReferences(module);
   EXPECT_EQ(host->GetClassObject(kBetaClass, IID_IClassFactory, nullptr), E_POINTER);
@@ -262,7 +262,7 @@ TEST_F(ClassResolution, AModuleWithClassObjectsHandsOutItsOwn) {
   Register(KIVO_TEST_MODULE_FACTORY);
   Ref<IClassFactory> factory;
   ASSERT_EQ(host->GetClassObject(kGammaClass, IID_IClassFactory, factory.PutVoid()), S_OK);
-  IModule* module = FindCachedModule(host->classCache, kGammaClass);
+  IModule* module = host->modules.CachedModule(kGammaClass);
   EXPECT_NE(*reinterpret_cast<void**>(factory.Get()), AdapterTable(module));
   Ref<ITestObject> gamma;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITestObject, gamma.PutVoid()), S_OK);

@@ -33,9 +33,7 @@ class ModuleLifetime : public HostFixture {
     EXPECT_EQ(host->CreateInstance(clsid, nullptr, IID_ITestObject, object.PutVoid()), expected);
     return object;
   }
-  [[nodiscard]] const ModuleRecord& Record(uint16_t index) {
-    return *host->loadedModules.ElementAt(index);
-  }
+  [[nodiscard]] const ModuleRecord& Record(uint16_t index) { return host->modules.Record(index); }
 
  private:
   std::vector<void*> libraries_;
@@ -49,7 +47,7 @@ TEST_F(ModuleLifetime, RegistrationPassWritesThenRemovesTheModuleAndItsClasses) 
             platform::Utf16ToUtf8(GuidToText(kPairModule).view()));
   EXPECT_TRUE(ClassEntryExists(kBetaClass));
   // The pass's module object is temporary: nothing is loaded.
-  EXPECT_EQ(host->loadedModules.Count(), 0);
+  EXPECT_EQ(host->modules.RecordCount(), 0);
 
   ASSERT_EQ(Register(KIVO_TEST_MODULE_PAIR, 0), S_OK);
   EXPECT_FALSE(ModuleEntryExists(kPairModule));
@@ -82,13 +80,13 @@ TEST_F(ModuleLifetime, LoadingByIdentifierRecordsTheModuleOnce) {
   ASSERT_TRUE(alpha && beta);
   EXPECT_EQ(alpha->Identify(), kAlphaIdentity);
   EXPECT_EQ(beta->Identify(), kBetaIdentity);
-  ASSERT_EQ(host->loadedModules.Count(), 1);
+  ASSERT_EQ(host->modules.RecordCount(), 1);
   EXPECT_EQ(Record(0).moduleId, kPairModule);
   EXPECT_NE(Record(0).module, nullptr);
   EXPECT_NE(Record(0).library, nullptr);
-  EXPECT_EQ(FindCachedModule(host->classCache, kAlphaClass), Record(0).module);
-  EXPECT_EQ(FindCachedModule(host->classCache, kBetaClass), Record(0).module);
-  EXPECT_EQ(host->CountLoadedModules(), 1u);
+  EXPECT_EQ(host->modules.CachedModule(kAlphaClass), Record(0).module);
+  EXPECT_EQ(host->modules.CachedModule(kBetaClass), Record(0).module);
+  EXPECT_EQ(host->modules.CountLoaded(), 1u);
 }
 
 TEST_F(ModuleLifetime, LoadFailuresFreeTheLibraryAndRecordNothing) {
@@ -115,7 +113,7 @@ TEST_F(ModuleLifetime, LoadFailuresFreeTheLibraryAndRecordNothing) {
   const GUID unregistered = TestGuid(7, 1);
   IModule* module = nullptr;
   EXPECT_EQ(host->LoadModule(&unregistered, &module), REGDB_E_CLASSNOTREG);
-  EXPECT_EQ(host->loadedModules.Count(), 0);
+  EXPECT_EQ(host->modules.RecordCount(), 0);
 }
 
 TEST_F(ModuleLifetime, AModuleHeldOnlyByTheHostIsUnloadedWhenItMarksItselfUnused) {
@@ -123,28 +121,29 @@ TEST_F(ModuleLifetime, AModuleHeldOnlyByTheHostIsUnloadedWhenItMarksItselfUnused
   ASSERT_EQ(Register(KIVO_TEST_MODULE_PAIR), S_OK);
   Ref<ITestObject> alpha = Create(kAlphaClass);
   Ref<ITestObject> delta = Create(kDeltaClass);
-  ASSERT_EQ(host->CountLoadedModules(), 2u);
-  EXPECT_EQ(host->unusedModules.Count(), 0);
+  ASSERT_EQ(host->modules.CountLoaded(), 2u);
+  EXPECT_EQ(host->modules.UnusedCount(), 0);
   delta.Reset();  // the module's last object: it marks itself unused
-  ASSERT_EQ(host->unusedModules.Count(), 1);
+  ASSERT_EQ(host->modules.UnusedCount(), 1);
 
   EXPECT_EQ(host->FreeUnusedModules(), 1u);
-  ASSERT_EQ(host->loadedModules.Count(), 2);
+  ASSERT_EQ(host->modules.RecordCount(), 2);
   EXPECT_EQ(Record(1).moduleId, kMarkingModule);
   EXPECT_EQ(Record(1).module, nullptr);
   EXPECT_EQ(Record(1).library, nullptr);
-  EXPECT_EQ(FindCachedModule(host->classCache, kDeltaClass), nullptr);
-  EXPECT_NE(FindCachedModule(host->classCache, kAlphaClass), nullptr);
-  EXPECT_EQ(host->unusedModules.Count(), 0);
-  EXPECT_EQ(host->freeInProgress, 0);
+  EXPECT_EQ(host->modules.CachedModule(kDeltaClass), nullptr);
+  EXPECT_NE(host->modules.CachedModule(kAlphaClass), nullptr);
+  EXPECT_EQ(host->modules.UnusedCount(), 0);
+  EXPECT_TRUE(host->modules.BeginFreePass()) << "the pass has ended";
+  host->modules.EndFreePass();
 
   // Loading it again reuses its record.
   delta = Create(kDeltaClass);
   ASSERT_TRUE(delta);
   EXPECT_EQ(delta->Identify(), kDeltaIdentity);
-  EXPECT_EQ(host->loadedModules.Count(), 2);
+  EXPECT_EQ(host->modules.RecordCount(), 2);
   EXPECT_NE(Record(1).module, nullptr);
-  EXPECT_EQ(host->CountLoadedModules(), 2u);
+  EXPECT_EQ(host->modules.CountLoaded(), 2u);
 }
 
 TEST_F(ModuleLifetime, AModuleWithAnOutsideReferenceStaysLoadedAndLosesItsMark) {
@@ -154,7 +153,7 @@ TEST_F(ModuleLifetime, AModuleWithAnOutsideReferenceStaysLoadedAndLosesItsMark) 
   Ref<ITestObject> delta;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITestObject, delta.PutVoid()), S_OK);
   delta.Reset();
-  ASSERT_EQ(host->unusedModules.Count(), 1);
+  ASSERT_EQ(host->modules.UnusedCount(), 1);
   IModule* module = Record(0).module;
   const uint32_t count = module->AddRef() - 1;
   module->Release();
@@ -162,8 +161,8 @@ TEST_F(ModuleLifetime, AModuleWithAnOutsideReferenceStaysLoadedAndLosesItsMark) 
   EXPECT_EQ(host->FreeUnusedModules(), 1u);
   EXPECT_EQ(Record(0).module, module);
   EXPECT_NE(Record(0).library, nullptr);
-  EXPECT_EQ(FindCachedModule(host->classCache, kDeltaClass), module);
-  EXPECT_EQ(host->unusedModules.Count(), 0);
+  EXPECT_EQ(host->modules.CachedModule(kDeltaClass), module);
+  EXPECT_EQ(host->modules.UnusedCount(), 0);
   EXPECT_EQ(module->AddRef() - 1, count) << "the reference the pass took is given back";
   module->Release();
 }
@@ -174,15 +173,15 @@ TEST_F(ModuleLifetime, MarkingIsIdempotentAndCreatingThroughAModuleDropsItsMark)
   IModule* module = Record(0).module;
   EXPECT_EQ(host->MarkModuleUnused(module), S_FALSE);
   EXPECT_EQ(host->MarkModuleUnused(module), S_FALSE);
-  EXPECT_EQ(host->unusedModules.Count(), 1);
+  EXPECT_EQ(host->modules.UnusedCount(), 1);
 
   Ref<ITestObject> another = Create(kDeltaClass);
-  ASSERT_EQ(host->unusedModules.Count(), 1);
-  EXPECT_EQ(*host->unusedModules.ElementAt(0), nullptr) << "in use again";
+  ASSERT_EQ(host->modules.UnusedCount(), 1);
+  EXPECT_EQ(host->modules.Unused(0), nullptr) << "in use again";
   another.Reset();
   delta.Reset();
   // With nothing marked but a null entry, a pass only counts.
-  host->unusedModules.Clear();
+  host->modules.ClearUnused();
   EXPECT_EQ(host->FreeUnusedModules(), 1u);
 }
 
@@ -193,8 +192,8 @@ TEST_F(ModuleLifetime, MakingAndDroppingObjectsInALoopKeepsOneMark) {
     Ref<ITestObject> delta = Create(kDeltaClass);
     ASSERT_TRUE(delta);
   }
-  EXPECT_EQ(host->unusedModules.Count(), 1);
-  EXPECT_EQ(*host->unusedModules.ElementAt(0), host->loadedModules.ElementAt(0)->module);
+  EXPECT_EQ(host->modules.UnusedCount(), 1);
+  EXPECT_EQ(host->modules.Unused(0), host->modules.Record(0).module);
   EXPECT_EQ(host->FreeUnusedModules(), 0u) << "the last mark was kept";
 }
 
@@ -202,11 +201,11 @@ TEST_F(ModuleLifetime, ANestedPassOnlyCounts) {
   ASSERT_EQ(Register(KIVO_TEST_MODULE_MARKING), S_OK);
   Ref<ITestObject> delta = Create(kDeltaClass);
   delta.Reset();
-  ASSERT_EQ(host->unusedModules.Count(), 1);
-  host->freeInProgress = 1;  // as inside a module's Release during a pass
+  ASSERT_EQ(host->modules.UnusedCount(), 1);
+  ASSERT_TRUE(host->modules.BeginFreePass());  // as inside a module's Release during a pass
   EXPECT_EQ(host->FreeUnusedModules(), 1u);
-  EXPECT_EQ(host->unusedModules.Count(), 1);
-  host->freeInProgress = 0;
+  EXPECT_EQ(host->modules.UnusedCount(), 1);
+  host->modules.EndFreePass();
   EXPECT_EQ(host->FreeUnusedModules(), 0u);
 }
 
@@ -216,7 +215,7 @@ TEST_F(ModuleLifetime, UnloadingAPointerNoRecordHoldsChangesNothing) {
   int notAModule = 0;
   EXPECT_EQ(host->UnloadModule(reinterpret_cast<IModule*>(&notAModule)), S_OK);
   EXPECT_EQ(host->UnloadModule(nullptr), S_OK);
-  EXPECT_EQ(host->CountLoadedModules(), 1u);
+  EXPECT_EQ(host->modules.CountLoaded(), 1u);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(Rescan, ReplacesTheRegistrationsWithWhatBothTreesHold) {
   EXPECT_EQ(registryCalls.flushes, 1);
   EXPECT_EQ(host->rescanned, 1);
   // Nothing found by the scan stays loaded.
-  EXPECT_EQ(host->loadedModules.Count(), 0);
+  EXPECT_EQ(host->modules.RecordCount(), 0);
 }
 
 TEST_F(Rescan, RebuildsInOneTransactionOrWithoutOneWhenItCannotBeHad) {
@@ -152,13 +152,13 @@ TEST_F(Rescan, LoadedModulesAndTheClassCacheStayAsTheyAre) {
   SetRootDirectory(U16(rootTree.path()));
   Ref<ITestObject> alpha;
   ASSERT_EQ(host->CreateInstance(kAlphaClass, nullptr, IID_ITestObject, alpha.PutVoid()), S_OK);
-  IModule* module = host->loadedModules.ElementAt(0)->module;
+  IModule* module = host->modules.Record(0).module;
   // The registry forgets the module; the host does not.
   SetRootDirectory(u"");
   EXPECT_EQ(RunRescan(), S_OK);
   EXPECT_FALSE(ClassEntryExists(kAlphaClass));
-  EXPECT_EQ(host->loadedModules.ElementAt(0)->module, module);
-  EXPECT_EQ(FindCachedModule(host->classCache, kAlphaClass), module);
+  EXPECT_EQ(host->modules.Record(0).module, module);
+  EXPECT_EQ(host->modules.CachedModule(kAlphaClass), module);
   Ref<ITestObject> again;
   EXPECT_EQ(host->CreateInstance(kAlphaClass, nullptr, IID_ITestObject, again.PutVoid()), S_OK);
 }

@@ -55,15 +55,18 @@ class MissingClassReportTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(AcquireHost(&host), S_OK); }
   void TearDown() override {
-    host->loadedModules.Clear();
+    host->modules.ClearRecords();
     host->Release();
   }
 
+  // A record of its own for each, in load order.
   void Load(IModule* module) {
-    ASSERT_EQ(host->loadedModules.Append(ModuleRecord{module, GUID{}, nullptr}), S_OK);
+    const GUID moduleId{++loads, 0, 0, {}};
+    ASSERT_TRUE(host->modules.Track(ModuleRecord{module, moduleId, nullptr}));
   }
 
   CHost* host = nullptr;
+  uint32_t loads = 0;
   ScopedRecordingAlerts recorder;
   RecordingAlerts& alerts = recorder.alerts;
 };

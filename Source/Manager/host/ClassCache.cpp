@@ -31,4 +31,8 @@ void ForgetModule(HashTable* cache, const IModule* module) {
   }
 }
 
+void ForgetClass(HashTable* cache, const GUID& clsid) {
+  if (cache != nullptr) (void)ClassCacheTable(cache).Remove(clsid);
+}
+
 }  // namespace kivo

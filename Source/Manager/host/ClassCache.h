@@ -24,5 +24,7 @@ inline constexpr uint16_t kClassCacheInitialSlots = 13;
 void CacheModule(HashTable* cache, const GUID& clsid, IModule* module);
 // Removes every entry that maps to module.
 void ForgetModule(HashTable* cache, const IModule* module);
+// Removes the class's entry, if there is one.
+void ForgetClass(HashTable* cache, const GUID& clsid);
 
 }  // namespace kivo

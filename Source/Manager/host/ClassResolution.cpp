@@ -1,7 +1,6 @@
 // Class resolution and object creation by CLSID.
 #include "Platform/ClassObjectProvider.h"
 #include "common/RequiredPointers.h"
-#include "host/ClassCache.h"
 #include "host/ClassFactoryAdapter.h"
 #include "host/Host.h"
 #include "kivo/HResult.h"
@@ -12,24 +11,12 @@ namespace {
 // CLSCTX_INPROC_SERVER: the platform is asked for an in-process class object.
 constexpr uint32_t kInProcessServer = 1;
 
-// A module that makes an object is in use again: the next FreeUnusedModules
-// must not consider it, so its mark (if any) is dropped.
-void MarkModuleInUse(TypedGrowArray<IModule*>& unusedModules, const IModule* module) {
-  for (uint16_t index = 0; index < unusedModules.Count(); ++index) {
-    IModule** entry = unusedModules.ElementAt(index);
-    if (*entry == module) {
-      *entry = nullptr;
-      return;
-    }
-  }
-}
-
 }  // namespace
 
 // Cache first; then the registration store names the module, which is found
 // among the loaded ones or loaded. Only successes are cached.
 HRESULT CHostBase::ResolveModule(const GUID& clsid, IModule** module) {
-  if (IModule* cached = FindCachedModule(classCache, clsid)) {
+  if (IModule* cached = modules.CachedModule(clsid)) {
     *module = cached;
     return S_OK;
   }
@@ -38,21 +25,17 @@ HRESULT CHostBase::ResolveModule(const GUID& clsid, IModule** module) {
   if (FAILED(result)) return result;
   result = GetModuleById(moduleId, module);
   if (FAILED(result)) return result;
-  if (classCache == nullptr) classCache = NewClassCache();
-  if (classCache != nullptr) CacheModule(classCache, clsid, *module);
+  modules.Cache(clsid, *module);
   return S_OK;
 }
 
 // The first record with the identifier decides: its module, or a fresh load
 // when that module was unloaded.
 HRESULT CHostBase::GetModuleById(const GUID& moduleId, IModule** module) {
-  for (uint16_t index = 0; index < loadedModules.Count(); ++index) {
-    const ModuleRecord* record = loadedModules.ElementAt(index);
-    if (record->moduleId == moduleId) {
-      if (record->module == nullptr) break;
-      *module = record->module;
-      return S_OK;
-    }
+  if (const ModuleRecord* record = modules.FindRecord(moduleId);
+      record != nullptr && record->module != nullptr) {
+    *module = record->module;
+    return S_OK;
   }
   return LoadModule(&moduleId, module);
 }
@@ -70,7 +53,8 @@ HRESULT CHostBase::CreateInstance(const GUID& clsid, IUnknown* outer, const GUID
     if (SUCCEEDED(result)) {
       result = module->CreateInstance(clsid, outer, iid, out);
       if (SUCCEEDED(result)) {
-        MarkModuleInUse(unusedModules, module);
+        // In use again: the next FreeUnusedModules must not consider it.
+        modules.MarkInUse(module);
       } else {
         module->AddRef();
         module->Release();

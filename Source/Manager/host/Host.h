@@ -10,7 +10,7 @@
 #include "host/ErrorRecord.h"
 #include "host/GrowArray.h"
 #include "host/HashTable.h"
-#include "host/ModuleRecord.h"
+#include "host/ModuleTable.h"
 #include "kivo/IHost.h"
 #include "registry/RegistrationPass.h"
 #include "strings/StringOwner.h"
@@ -67,18 +67,14 @@ class CHostBase : public IHost, public StringOwner, public platform::HeapAllocat
   HRESULT GetModuleById(const GUID& moduleId, IModule** module);
   // Module lifetime (host/Modules.cpp).
   HRESULT CreateModuleObject(void* library, IModule** out);
-  uint32_t CountLoadedModules();
   // Missing-class report (host/MissingClassReport.cpp).
   void ReportMissingClass(const GUID& clsid);
 
   std::atomic<uint32_t> refCount{0};
-  int8_t freeInProgress = 0;
   int8_t platformLookupGuard = 0;
-  HashTable* classCache = nullptr;
-  TypedGrowArray<IModule*> unusedModules;
   ErrorRecord errorRecord;
   ClassDeclarations classDeclarations;
-  TypedGrowArray<ModuleRecord> loadedModules;
+  ModuleTable modules;
 
  protected:
   CHostBase();

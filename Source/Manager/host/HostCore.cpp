@@ -84,9 +84,8 @@ void CHost::DestroyHost() {
   classDeclarations.Clear();
   if (--refCount != 0) return;
 
-  loadedModules.Clear();
-  HashTable::Delete(classCache);
-  classCache = nullptr;
+  modules.ClearRecords();
+  modules.DeleteCache();
   delete stringFactory;
   stringFactory = nullptr;
 
@@ -95,7 +94,7 @@ void CHost::DestroyHost() {
   if (gHOST == this) gHOST = nullptr;
   WithdrawHost();
 
-  unusedModules.Clear();
+  modules.ClearUnused();
   delete this;
 }
 

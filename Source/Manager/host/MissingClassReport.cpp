@@ -21,8 +21,8 @@ HRESULT CHostBase::DeclareClass(uint32_t data1, const char16_t* name, const GUID
 // first name declared for `clsid`. Modules that answer 0 are not searched.
 void CHostBase::ReportMissingClass(const GUID& clsid) {
   bool reported = false;
-  for (uint16_t index = 0; !reported && index < loadedModules.Count(); ++index) {
-    IModule* module = loadedModules.ElementAt(index)->module;
+  for (uint16_t index = 0; !reported && index < modules.RecordCount(); ++index) {
+    IModule* module = modules.Record(index).module;
     if (module == nullptr) continue;
     classDeclarations.Clear();
     if (module->DeclareClasses() == 0) continue;

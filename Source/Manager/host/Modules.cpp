@@ -1,6 +1,5 @@
 // Module loading, registration passes and the unused-module protocol.
 #include "Platform/DynamicLibrary.h"
-#include "host/ClassCache.h"
 #include "host/Host.h"
 #include "kivo/Guids.h"
 #include "kivo/HResult.h"
@@ -42,26 +41,9 @@ HRESULT CHost::RegisterLibrary(void* library, int8_t mode) {
   return S_OK;
 }
 
-uint32_t CHostBase::CountLoadedModules() {
-  uint32_t loaded = 0;
-  for (uint16_t index = 0; index < loadedModules.Count(); ++index) {
-    if (loadedModules.ElementAt(index)->module != nullptr) ++loaded;
-  }
-  return loaded;
-}
-
-// A module is listed at most once. An entry nulled by CreateInstance is
-// taken again, so a module that makes and drops objects in a loop does not
-// grow the list until it is full (and its later marks are lost).
+// A module is listed at most once; S_FALSE whatever happens.
 HRESULT CHostBase::MarkModuleUnused(IModule* module) {
-  if (module == nullptr) return S_FALSE;
-  uint16_t freeIndex = unusedModules.Count();
-  for (uint16_t index = 0; index < unusedModules.Count(); ++index) {
-    IModule* listed = *unusedModules.ElementAt(index);
-    if (listed == module) return S_FALSE;
-    if (listed == nullptr && freeIndex == unusedModules.Count()) freeIndex = index;
-  }
-  (void)unusedModules.Set(freeIndex, module);
+  if (module != nullptr) modules.MarkUnused(module);
   return S_FALSE;
 }
 
@@ -69,22 +51,21 @@ HRESULT CHostBase::MarkModuleUnused(IModule* module) {
 // reaches zero leave the class cache and are unloaded. A module's Release
 // may call back here: the nested call only counts.
 uint32_t CHostBase::FreeUnusedModules() {
-  if (freeInProgress != 0) return CountLoadedModules();
-  freeInProgress = 1;
+  if (!modules.BeginFreePass()) return modules.CountLoaded();
   AddRef();  // a module's Release may drop the last outside reference
-  for (uint16_t index = 0; index < unusedModules.Count(); ++index) {
-    IModule* module = *unusedModules.ElementAt(index);
+  for (uint16_t index = 0; index < modules.UnusedCount(); ++index) {
+    IModule* module = modules.Unused(index);
     if (module == nullptr) continue;
     if (module->Release() != 0) {
       module->AddRef();  // still in use: give the record its reference back
       continue;
     }
-    ForgetModule(classCache, module);
+    modules.ForgetModule(module);
     UnloadModule(module);
   }
-  unusedModules.Clear();
-  freeInProgress = 0;
-  uint32_t loaded = CountLoadedModules();
+  modules.ClearUnused();
+  modules.EndFreePass();
+  uint32_t loaded = modules.CountLoaded();
   Release();
   return loaded;
 }
@@ -106,13 +87,8 @@ HRESULT CHost::LoadModule(const GUID* moduleId, IModule** out) {
     Libraries().Free(library);
     return result;
   }
-  uint16_t index = 0;
-  while (index < loadedModules.Count() &&
-         !(loadedModules.ElementAt(index)->moduleId == *moduleId)) {
-    ++index;
-  }
   // A record that cannot be stored leaves the module loaded but untracked.
-  (void)loadedModules.Set(index, ModuleRecord{*out, *moduleId, library});
+  (void)modules.Track(ModuleRecord{*out, *moduleId, library});
   return S_OK;
 }
 
@@ -120,13 +96,10 @@ HRESULT CHost::LoadModule(const GUID* moduleId, IModule** out) {
 // has been released already (FreeUnusedModules).
 HRESULT CHost::UnloadModule(IModule* module) {
   if (module == nullptr) return S_OK;
-  for (uint16_t index = 0; index < loadedModules.Count(); ++index) {
-    ModuleRecord* record = loadedModules.ElementAt(index);
-    if (record->module != module) continue;
+  if (ModuleRecord* record = modules.RecordHolding(module)) {
     Libraries().Free(record->library);
     record->library = nullptr;
     record->module = nullptr;
-    break;
   }
   return S_OK;
 }

@@ -1,0 +1,88 @@
+// ModuleTable: the records, the unused list and the class cache.
+#include "host/ModuleTable.h"
+
+#include "host/ClassCache.h"
+#include "kivo/HResult.h"
+
+namespace kivo {
+
+ModuleRecord* ModuleTable::FindRecord(const GUID& moduleId) {
+  for (uint16_t index = 0; index < records_.Count(); ++index) {
+    ModuleRecord* record = records_.ElementAt(index);
+    if (record->moduleId == moduleId) return record;
+  }
+  return nullptr;
+}
+
+bool ModuleTable::Track(const ModuleRecord& record) {
+  uint16_t index = 0;
+  while (index < records_.Count() && !(records_.ElementAt(index)->moduleId == record.moduleId)) {
+    ++index;
+  }
+  return SUCCEEDED(records_.Set(index, record));
+}
+
+ModuleRecord* ModuleTable::RecordHolding(const IModule* module) {
+  for (uint16_t index = 0; index < records_.Count(); ++index) {
+    ModuleRecord* record = records_.ElementAt(index);
+    if (record->module == module) return record;
+  }
+  return nullptr;
+}
+
+uint32_t ModuleTable::CountLoaded() {
+  uint32_t loaded = 0;
+  for (uint16_t index = 0; index < records_.Count(); ++index) {
+    if (records_.ElementAt(index)->module != nullptr) ++loaded;
+  }
+  return loaded;
+}
+
+// A module that makes and drops objects in a loop takes its emptied entry
+// again instead of growing the list until it is full (and its later marks
+// are lost).
+void ModuleTable::MarkUnused(IModule* module) {
+  uint16_t freeIndex = unused_.Count();
+  for (uint16_t index = 0; index < unused_.Count(); ++index) {
+    IModule* listed = *unused_.ElementAt(index);
+    if (listed == module) return;
+    if (listed == nullptr && freeIndex == unused_.Count()) freeIndex = index;
+  }
+  (void)unused_.Set(freeIndex, module);
+}
+
+void ModuleTable::MarkInUse(const IModule* module) {
+  for (uint16_t index = 0; index < unused_.Count(); ++index) {
+    IModule** entry = unused_.ElementAt(index);
+    if (*entry == module) {
+      *entry = nullptr;
+      return;
+    }
+  }
+}
+
+bool ModuleTable::BeginFreePass() {
+  if (freeing_) return false;
+  freeing_ = true;
+  return true;
+}
+
+IModule* ModuleTable::CachedModule(const GUID& clsid) const {
+  return FindCachedModule(classCache_, clsid);
+}
+
+void ModuleTable::Cache(const GUID& clsid, IModule* module) {
+  if (classCache_ == nullptr) classCache_ = NewClassCache();
+  if (classCache_ != nullptr) CacheModule(classCache_, clsid, module);
+}
+
+void ModuleTable::ForgetModule(const IModule* module) { kivo::ForgetModule(classCache_, module); }
+
+void ModuleTable::ForgetClass(const GUID& clsid) { kivo::ForgetClass(classCache_, clsid); }
+
+void ModuleTable::DeleteCache() {
+  HashTable::Delete(classCache_);
+  classCache_ = nullptr;
+}
+
+}  // namespace kivo
