@@ -43,7 +43,7 @@ bool FollowLinks(std::string path, std::string* target, std::string* reason) {
     const ssize_t length = readlink(path.c_str(), link.data(), link.size());
     if (length < 0) return Fail("cannot read the link", path, reason);
     std::string next(link.data(), std::min(static_cast<size_t>(length), link.size()));
-    path = next.starts_with('/') ? next : FolderOf(path) + "/" + next;
+    path = next.starts_with('/') ? next : FolderOf(path).append("/").append(next);
   }
   errno = ELOOP;
   return Fail("cannot follow", path, reason);

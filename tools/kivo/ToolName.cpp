@@ -15,7 +15,8 @@ std::string FoundOnPath(const std::string& name) {
     size_t end = path.find(':', start);
     if (end == std::string::npos) end = path.size();
     const std::string folder = end == start ? "." : path.substr(start, end - start);
-    const std::string candidate = folder + "/" + name;
+    std::string candidate = folder;
+    candidate.append("/").append(name);
     if (platform::KindOfPath(candidate) == platform::PathKind::kRegularFile) return candidate;
     start = end + 1;
   }
