@@ -122,6 +122,26 @@ TEST_F(ExportFile, ADeviceOrPipeIsWrittenInPlace) {
   EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
 }
 
+// A write that fails half-way (here the file size limit) leaves the old file
+// whole and no temporary beside it.
+TEST_F(ExportFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+  const fs::path big = work_ / "big.reg";
+  WriteFile(big, "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Big]\n\"text\"=\"" +
+                     std::string(100000, 'x') + "\"\n");
+  ASSERT_EQ(tool_.Run({"reg", "import", big.string()}).exitCode, 0);
+  const fs::path file = work_ / "backup.reg";
+  WriteFile(file, "old");
+  const ToolRun run = tool_.RunProgram(
+      "bash", {"-c", "trap '' XFSZ; ulimit -f 100; exec \"$0\" reg export --output \"$1\"",
+               KIVO_TOOL, file.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(Contains(run.err, "File too large")) << run.err;
+  EXPECT_EQ(ReadWholeFile(file), "old");
+  for (const auto& entry : fs::directory_iterator(work_.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".backup.reg")) << entry.path();
+  }
+}
+
 TEST_F(ExportFile, AFolderThatIsMissingIsAnErrorThatNamesIt) {
   const fs::path target = work_ / "nowhere" / "out.reg";
   const ToolRun run = Export({"--output", target.string()});
