@@ -37,17 +37,18 @@ bool HasId(const Registration& module, const std::string& id) {
   return ParseGuid(std::string_view(module.id)) == ParseGuid(std::string_view(id));
 }
 
-bool Contains(const std::vector<Registration>& entries, const Registration& entry) {
-  return std::any_of(entries.begin(), entries.end(),
-                     [&](const Registration& other) { return HasId(other, entry.id); });
-}
-
 // Loads the library, runs ModuleRegisterMe on it and frees it again.
 // False after reporting why, naming the file.
 bool RunPass(std::string_view command, const std::string& path, uint32_t flag) {
-  if (platform::KindOfPath(path) != platform::PathKind::kRegularFile) {
-    ReportFailure(command, path + ": no such file");
-    return false;
+  switch (platform::KindOfPath(path)) {
+    case platform::PathKind::kRegularFile:
+      break;
+    case platform::PathKind::kMissing:
+      ReportFailure(command, path + ": no such file");
+      return false;
+    default:
+      ReportFailure(command, path + ": not a regular file");
+      return false;
   }
   platform::DynamicLibrary& loader = platform::Seam<platform::DynamicLibrary>::Get();
   void* library = loader.Load(platform::Utf8ToUtf16(path).c_str());
@@ -111,10 +112,11 @@ bool Unregister(const std::string& operand) {
   if (!RunPass("unregister", path, kUnregister)) return false;
   const RegistrationSnapshot after = ReadRegistrations();
   std::vector<Registration> removed;
-  std::copy_if(before.classes.begin(), before.classes.end(), std::back_inserter(removed),
-               [&](const Registration& entry) { return !Contains(after.classes, entry); });
+  std::copy_if(
+      before.classes.begin(), before.classes.end(), std::back_inserter(removed),
+      [&](const Registration& entry) { return !HoldsIdentifier(after.classes, entry.id); });
   const Registration* module = FindModule(before, HasPath, path);
-  const std::string what = module != nullptr && !Contains(after.modules, *module)
+  const std::string what = module != nullptr && !HoldsIdentifier(after.modules, module->id)
                                ? module->id + " " + module->name
                                : "no module entry";
   std::printf("unregistered %s (%s), %s removed:\n", what.c_str(), path.c_str(),

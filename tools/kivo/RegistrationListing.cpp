@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 
 #include "Json.h"
@@ -35,19 +36,20 @@ std::string Version(const Registration& entry) { return "v" + std::to_string(ent
 
 RegistrationSnapshot ReadRegistrations() { return {RegisteredModules(), RegisteredClasses()}; }
 
+bool HoldsIdentifier(const std::vector<Registration>& entries, const std::string& id) {
+  const std::optional<GUID> wanted = ParseGuid(std::string_view(id));
+  return std::any_of(entries.begin(), entries.end(), [&](const Registration& entry) {
+    return ParseGuid(std::string_view(entry.id)) == wanted;
+  });
+}
+
 RegistrationSnapshot Dropped(const RegistrationSnapshot& before,
                              const RegistrationSnapshot& after) {
   const auto missing = [](const std::vector<Registration>& from,
                           const std::vector<Registration>& in) {
     std::vector<Registration> gone;
-    for (const Registration& entry : from) {
-      const std::optional<GUID> id = ParseGuid(std::string_view(entry.id));
-      if (std::none_of(in.begin(), in.end(), [&](const Registration& other) {
-            return ParseGuid(std::string_view(other.id)) == id;
-          })) {
-        gone.push_back(entry);
-      }
-    }
+    std::copy_if(from.begin(), from.end(), std::back_inserter(gone),
+                 [&](const Registration& entry) { return !HoldsIdentifier(in, entry.id); });
     return gone;
   };
   return {missing(before.modules, after.modules), missing(before.classes, after.classes)};

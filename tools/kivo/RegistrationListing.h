@@ -19,6 +19,9 @@ struct RegistrationSnapshot {
 // What the registry holds now.
 [[nodiscard]] RegistrationSnapshot ReadRegistrations();
 
+// Whether one of `entries` has the identifier `id` (GUID text, in any case).
+[[nodiscard]] bool HoldsIdentifier(const std::vector<Registration>& entries, const std::string& id);
+
 // The modules and classes of `before` whose identifiers `after` lacks.
 [[nodiscard]] RegistrationSnapshot Dropped(const RegistrationSnapshot& before,
                                            const RegistrationSnapshot& after);
