@@ -134,6 +134,16 @@ TEST_F(CommandLine, GuidIsNewRandomAndVersionFour) {
   EXPECT_EQ(second.out.size(), 39u) << second.out;
 }
 
+// The tool holds the library's core itself: one platform layer, one set of
+// seams and one registry connection per process, not a second through
+// libKivo.so.
+TEST_F(CommandLine, TheToolDoesNotLoadTheSharedLibrary) {
+  const ToolRun needed = tool_.RunProgram("objdump", {"-p", KIVO_TOOL});
+  ASSERT_EQ(needed.exitCode, 0) << needed.err;
+  EXPECT_TRUE(Contains(needed.out, "NEEDED")) << needed.out;
+  EXPECT_FALSE(Contains(needed.out, "libKivo.so")) << needed.out;
+}
+
 // The man page is made from the help: each command's text is in it.
 TEST_F(CommandLine, TheManPageHoldsEveryCommandsHelp) {
   if (!std::filesystem::exists(KIVO_MAN_PAGE)) GTEST_SKIP() << "help2man is not installed";
