@@ -60,6 +60,36 @@ TEST_F(ModuleCommands, ListReadsTheRegistryAndChangesNothing) {
   EXPECT_EQ(Export(), before);
 }
 
+// Names are any text: JSON escapes them, the columns make room for them.
+TEST_F(ModuleCommands, ListKeepsOddNamesReadable) {
+  const fs::path file = tree_ / "odd.reg";
+  WriteFile(
+      file,
+      "Windows Registry Editor Version 5.00\n\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\Zentrova\\Modules\\" +
+          GuidToString(kFactoryModule) +
+          "]\n@=\"/nowhere/odd.dll\"\n\"name\"=\"A \\\"quoted\\\" \\\\ name\twith a tab and a "
+          "long tail\"\n");
+  ASSERT_EQ(tool_.Run({"reg", "import", file.string()}).exitCode, 0);
+  const ToolRun json = tool_.Run({"list", "--json"});
+  EXPECT_TRUE(
+      Contains(json.out, "\"name\":\"A \\\"quoted\\\" \\\\ name\\twith a tab and a long tail\""))
+      << json.out;
+  const ToolRun plain = tool_.Run({"list"});
+  const std::string pairLine = GuidToString(kPairModule) + "  Pair";
+  const size_t pair = plain.out.find(pairLine);
+  ASSERT_NE(pair, std::string::npos) << plain.out;
+  // Pair's version sits in the same column as the long name's.
+  const size_t longName = plain.out.find("long tail");
+  ASSERT_NE(longName, std::string::npos) << plain.out;
+  const size_t lineStart = plain.out.rfind('\n', longName) + 1;
+  const size_t pairStart = plain.out.rfind('\n', pair) + 1;
+  EXPECT_TRUE(Contains(plain.out, "name\\x09with")) << plain.out;
+  EXPECT_EQ(plain.out.find("  v0  ", lineStart) - lineStart,
+            plain.out.find("  v2  ", pairStart) - pairStart)
+      << plain.out;
+}
+
 TEST_F(ModuleCommands, RegisterAndUnregisterRunTheModulesOwnPass) {
   const std::string factory = (elsewhere_ / "factory.dll").string();
   const ToolRun registered = tool_.Run({"register", factory});

@@ -8,7 +8,8 @@ namespace kivo::tool {
 
 class Table {
  public:
-  void AddRow(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
+  // Control characters in a cell are shown as \xHH.
+  void AddRow(std::vector<std::string> cells);
   // Each row on one line starting with `indent`, cells two spaces apart; the
   // last cell is not padded, so a long one never pushes the others.
   void Print(const std::string& indent) const;
