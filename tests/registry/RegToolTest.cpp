@@ -152,7 +152,7 @@ TEST_F(RegTool, AFullDiskIsToldAsSuch) {
 
 // Memory that runs out is an error like any other, never an abort.
 TEST_F(RegTool, RunningOutOfMemoryIsReported) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
 #endif
   std::string many = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Many]\n";
