@@ -152,5 +152,41 @@ void BM_RawSqliteClassInsertsInOneTransaction(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSqliteClassInsertsInOneTransaction)->Apply(Counts);
 
+// A floor that commits as the registrations do: each class's three values
+// as three separate transactions, into one plain table.
+void BM_RawSqliteClassWritesEachCommitted(benchmark::State& state) {
+  FreshRegistries registries;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string file = registries.Next();
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                 "CREATE TABLE entries(key BLOB, name TEXT, data BLOB, PRIMARY KEY(key, name))",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries VALUES (?1, ?2, ?3)", -1, &insert,
+                       nullptr);
+    state.ResumeTiming();
+    for (int i = 0; i < state.range(0); ++i) {
+      GuidText text = GuidToText(ClassId(i));
+      for (const char* name : {"", "version", "name"}) {
+        sqlite3_bind_blob(insert, 1, text.text, sizeof text.text, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, name, -1, SQLITE_STATIC);
+        sqlite3_bind_blob(insert, 3, text.text, sizeof text.text, SQLITE_STATIC);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+      }
+    }
+    state.PauseTiming();
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    state.ResumeTiming();
+  }
+  PerClass(state);
+}
+BENCHMARK(BM_RawSqliteClassWritesEachCommitted)->Apply(Counts);
+
 }  // namespace
 }  // namespace kivo::bench

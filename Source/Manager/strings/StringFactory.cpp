@@ -102,14 +102,4 @@ CStringObject* CStringFactory::CreateFromWide(const char16_t* text, uint16_t len
               : MakeRecord<char>(text, characters, owner);
 }
 
-void CStringFactory::Recycle(CStringObject* object) {
-  if (freeCount < kMaxFree && object->capacity < kPoolCapacityLimit) {
-    object->nextFree = freeList;
-    freeList = object;
-    ++freeCount;
-    return;
-  }
-  Free(object);
-}
-
 }  // namespace kivo

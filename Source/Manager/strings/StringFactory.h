@@ -32,8 +32,17 @@ class CStringFactory : public platform::HeapAllocated {
   // 8-bit storage when every character is below 256.
   [[nodiscard]] CStringObject* CreateFromWide(const char16_t* text, uint16_t length,
                                               StringOwner* owner);
-  // Pools the record or returns it to the heap.
-  void Recycle(CStringObject* object);
+  // Pools the record or returns it to the heap. Inline: every last
+  // release of a string comes here.
+  void Recycle(CStringObject* object) {
+    if (freeCount < kMaxFree && object->capacity < kPoolCapacityLimit) {
+      object->nextFree = freeList;
+      freeList = object;
+      ++freeCount;
+      return;
+    }
+    Free(object);
+  }
 
   uint32_t freeCount = 0;
   CStringObject* freeList = nullptr;
