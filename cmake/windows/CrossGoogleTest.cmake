@@ -15,9 +15,11 @@ target_compile_options(gtest_main PRIVATE -w)
 
 # Tests are listed when ctest starts, under the same server as they run.
 set(kivo_test_discovery DISCOVERY_MODE PRE_TEST)
-# Every test runs with the prefix's server up; the last one stops it.
+# Every test runs with the prefix's server up; the last one removes the
+# registries the tests kept apart under HKCU and stops the server.
 add_test(NAME wine_session_stop
-         COMMAND env "WINEPREFIX=${CMAKE_BINARY_DIR}/wine" wineserver -k)
+         COMMAND sh -c "\"$0\" \"$1\" reg delete 'HKCU\\Software\\Kivo\\Registries' /f >/dev/null 2>&1; WINEPREFIX=\"$1\" wineserver -k"
+                 "${PROJECT_SOURCE_DIR}/cmake/windows/wine-run" "${CMAKE_BINARY_DIR}/wine")
 set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine_session)
 set(kivo_test_fixtures FIXTURES_REQUIRED wine_session)
 include(windows/PendingTests)

@@ -1,19 +1,51 @@
-# Test programs not yet built for Windows: each still calls POSIX directly
-# (or needs a module that cannot be linked as a PE DLL as it stands). They
-# are defined, so their areas' settings apply, but neither built nor run.
+# What of the test suite does not run on Windows, and why.
+#
+# Test programs not yet built for Windows: each still calls POSIX directly,
+# or checks what only the POSIX layer has (the SQLite file, ELF images,
+# shared memory names). They are defined, so their areas' settings apply,
+# but neither built nor run.
 set(kivo_windows_pending_tests
+    build_tests              # nm -D on an ELF library (tests/windows checks Kivo.dll)
     debug_message_tests      # arpa/inet.h for the byte order
     debug_sink_tests         # ForwardingLoader.h: POSIX sockets
     trace_tests              # ForwardingLoader.h: POSIX sockets
     listen_tests             # POSIX sockets and processes
     host_tests               # HostLifetimeTest.cpp reads the block with shm_open
+    host_internal_tests      # HostPublicationTest.cpp reads the block with shm_open
     missing_class_tests      # dlopen
     reg_tool_tests           # fork and wait
     registration_tests       # SharedFileTest.cpp: fork and wait
+    registry_service_tests   # the SQLite file itself, mounts
+    registry_helper_tests    # HandEdit.h edits the SQLite file
     services_internal_tests  # ParseMemInfo, the /proc reader, is POSIX's
     module_export_tests      # dlopen
     module_platform_tests    # link.h, mkfifo
     module_scan_tests        # link.h
     module_tool_tests        # fork and wait
+    module_fault_tests       # fork and wait
     example_tests            # dlopen
+    tool_tests               # ToolRunner.h: fork and wait
+    tool_wine_tests          # ToolRunner.h: fork and wait
+    demo_tests               # fork and wait
+    package_tests            # installs and builds a consumer with the host's tools
 )
+
+# Tests built and listed, but whose expectation is POSIX's: on Windows the
+# system answers otherwise, by design. Reported as not run (disabled).
+set(kivo_windows_differing_tests
+    # The zone comes from the system there, not from $TZ's POSIX rules.
+    DateOracleTest.ZoneConversionShiftsByTheStandardOffset
+    DateOracleTest.CurrentDateIsTheLocalClock
+    DateTest.ConvertsByTheZoneBiasAndOnlyAcrossTheMark
+    DateTest.ConversionOutsideTheClockRangeFailsAndChangesNothing
+    # GetModuleFileNameW names the module in the system's form (Z:\...).
+    ModuleLifetime.RegistrationPassWritesThenRemovesTheModuleAndItsClasses
+    ModuleLifetime.ALowerVersionKeepsTheModuleEntryButItsClassesNameTheModule
+    # ole32's CoGetClassObject answers CO_E_NOTINITIALIZED in a thread
+    # that has not initialised COM, not REGDB_E_CLASSNOTREG.
+    ClassResolution.DllGetClassObjectReportsSuccessAsSOkAndFailureWithANullOut
+)
+set(kivo_windows_disabled_tests_file "${CMAKE_BINARY_DIR}/WindowsDifferingTests.cmake")
+list(JOIN kivo_windows_differing_tests "\" \"" kivo_quoted_tests)
+file(WRITE "${kivo_windows_disabled_tests_file}"
+     "set_tests_properties(\"${kivo_quoted_tests}\" PROPERTIES DISABLED TRUE)\n")

@@ -7,6 +7,7 @@
 
 #include "Platform/BuiltInLibraries.h"
 #include "Platform/TextConversion.h"
+#include "Platform/Win32/SystemMessage.h"
 #include "Platform/Win32/WideText.h"
 
 namespace kivo::platform {
@@ -29,7 +30,10 @@ class Win32DynamicLibrary final : public DynamicLibrary {
     HMODULE handle = LoadLibraryExW(AsWide(path), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     DWORD error = GetLastError();
     SetErrorMode(previous);
-    if (handle == nullptr) lastError_ = error == ERROR_NOT_ENOUGH_MEMORY ? kOutOfMemory : error;
+    if (handle == nullptr) {
+      lastError_ = error == ERROR_NOT_ENOUGH_MEMORY ? kOutOfMemory : error;
+      lastMessage_ = Utf16ToUtf8(path) + ": " + SystemMessage(error);
+    }
     return handle;
   }
 
@@ -69,16 +73,25 @@ class Win32DynamicLibrary final : public DynamicLibrary {
 
   unsigned LastError() override { return lastError_; }
 
+  [[nodiscard]] const std::string& LastMessage() const { return lastMessage_; }
+
  private:
   unsigned lastError_ = 0;
+  std::string lastMessage_;
 };
+
+Win32DynamicLibrary& TheLoader() {
+  static Win32DynamicLibrary instance;
+  return instance;
+}
 
 }  // namespace
 
+std::string LastLoadFailureText() { return TheLoader().LastMessage(); }
+
 template <>
 DynamicLibrary& Seam<DynamicLibrary>::Default() {
-  static Win32DynamicLibrary instance;
-  return instance;
+  return TheLoader();
 }
 
 }  // namespace kivo::platform

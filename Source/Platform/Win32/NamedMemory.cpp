@@ -35,13 +35,19 @@ bool MapBlock(HANDLE mapping, DWORD access, size_t size, NamedMemory::Block* blo
 
 class Win32NamedMemory final : public NamedMemory {
  public:
-  bool Create(const char16_t* name, size_t size, Block* block) override {
+  Creation Create(const char16_t* name, size_t size, Block* block) override {
     uint64_t wide = size;
     HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
                                         static_cast<DWORD>(wide >> 32), static_cast<DWORD>(wide),
                                         MappingName(name));
-    if (mapping == nullptr) return false;
-    return MapBlock(mapping, FILE_MAP_ALL_ACCESS, size, block);
+    // A mapping lives only while a process holds it: one of that name that
+    // refuses us belongs to another user; one we may open is this process's.
+    if (mapping == nullptr) {
+      return GetLastError() == ERROR_ACCESS_DENIED ? Creation::kTakenByAnotherUser
+                                                   : Creation::kFailed;
+    }
+    return MapBlock(mapping, FILE_MAP_ALL_ACCESS, size, block) ? Creation::kCreated
+                                                               : Creation::kFailed;
   }
 
   bool Open(const char16_t* name, size_t size, Block* block) override {

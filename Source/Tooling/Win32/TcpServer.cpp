@@ -8,6 +8,8 @@
 #include <atomic>
 #include <vector>
 
+#include "Platform/Win32/SystemMessage.h"
+
 namespace kivo::platform {
 namespace {
 
@@ -27,24 +29,6 @@ TcpServer::Handle HandleNumber(SOCKET socket) {
 }
 SOCKET SocketOf(TcpServer::Handle handle) {
   return handle < 0 ? INVALID_SOCKET : static_cast<SOCKET>(handle);
-}
-
-std::string ErrorText(int error) {
-  wchar_t* text = nullptr;
-  FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string narrow = "error " + std::to_string(error);
-  if (text != nullptr) {
-    int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size > 1) {
-      narrow.assign(static_cast<size_t>(size - 1), '\0');
-      WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), size, nullptr, nullptr);
-      while (!narrow.empty() && (narrow.back() == '\n' || narrow.back() == '\r')) narrow.pop_back();
-    }
-    LocalFree(text);
-  }
-  return narrow;
 }
 
 std::string Describe(const sockaddr_in& address) {
@@ -75,7 +59,7 @@ class Win32TcpServer final : public TcpServer {
     SOCKET listener =
         WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
     if (listener == INVALID_SOCKET) {
-      *error = "socket: " + ErrorText(WSAGetLastError());
+      *error = "socket: " + SystemMessage(static_cast<uint32_t>(WSAGetLastError()));
       return -1;
     }
     // A second listener on the port must fail, as it does elsewhere.
@@ -84,7 +68,7 @@ class Win32TcpServer final : public TcpServer {
                sizeof exclusive);
     if (bind(listener, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
         listen(listener, SOMAXCONN) != 0) {
-      *error = "cannot listen on " + Describe(local) + ": " + ErrorText(WSAGetLastError());
+      *error = "cannot listen on " + Describe(local) + ": " + SystemMessage(static_cast<uint32_t>(WSAGetLastError()));
       closesocket(listener);
       return -1;
     }
