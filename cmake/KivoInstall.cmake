@@ -13,6 +13,7 @@ set_target_properties(kivo PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_
 
 install(TARGETS Kivo KivoHeaders kivo EXPORT KivoTargets
         LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+        ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"  # Kivo.dll's import library
         RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/kivo" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
 install(EXPORT KivoTargets NAMESPACE Kivo:: DESTINATION "${kivo_package_dir}")

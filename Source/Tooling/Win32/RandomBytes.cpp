@@ -2,6 +2,7 @@
 #include "Tooling/RandomBytes.h"
 
 #include <windows.h>
+// bcrypt.h needs the types windows.h defines.
 #include <bcrypt.h>
 
 namespace kivo::platform {

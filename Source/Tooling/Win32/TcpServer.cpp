@@ -68,7 +68,8 @@ class Win32TcpServer final : public TcpServer {
                sizeof exclusive);
     if (bind(listener, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
         listen(listener, SOMAXCONN) != 0) {
-      *error = "cannot listen on " + Describe(local) + ": " + SystemMessage(static_cast<uint32_t>(WSAGetLastError()));
+      *error = "cannot listen on " + Describe(local) + ": " +
+               SystemMessage(static_cast<uint32_t>(WSAGetLastError()));
       closesocket(listener);
       return -1;
     }
