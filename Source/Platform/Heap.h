@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -26,10 +27,25 @@ class Heap {
   ~Heap() = default;
 };
 
-// The library's own blocks, through whichever heap is installed.
-inline void* HeapAllocate(size_t size) { return Seam<Heap>::Get().Allocate(size); }
-inline void* HeapResize(void* block, size_t size) { return Seam<Heap>::Get().Resize(block, size); }
-inline void HeapFree(void* block) { Seam<Heap>::Get().Free(block); }
+// The library's own blocks, through whichever heap is installed. Without a
+// replacement they are the C heap's, called inline: these sit on the path
+// of every string and date, where a call through the interface shows.
+inline void* HeapAllocate(size_t size) {
+  Heap* replacement = Seam<Heap>::Replacement();
+  return replacement != nullptr ? replacement->Allocate(size) : std::malloc(size);
+}
+inline void* HeapResize(void* block, size_t size) {
+  Heap* replacement = Seam<Heap>::Replacement();
+  return replacement != nullptr ? replacement->Resize(block, size) : std::realloc(block, size);
+}
+inline void HeapFree(void* block) {
+  Heap* replacement = Seam<Heap>::Replacement();
+  if (replacement != nullptr) {
+    replacement->Free(block);
+  } else {
+    std::free(block);
+  }
+}
 
 // `count` zeroed elements of `size` bytes; null when the product overflows
 // or no memory is left.

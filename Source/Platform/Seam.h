@@ -10,6 +10,9 @@ template <class Service>
 class Seam {
  public:
   static Service& Get() { return installed != nullptr ? *installed : Default(); }
+  // The replacement a test installed, or null: for a service whose default
+  // is called inline where it is used.
+  static Service* Replacement() { return installed; }
   // Returns the implementation installed before; null restores the default.
   static Service* Install(Service* replacement) {
     Service* previous = installed;
