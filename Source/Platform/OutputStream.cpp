@@ -9,7 +9,8 @@ namespace kivo::platform {
 
 void WriteToLogOrStderr(const char* logVariable, std::string_view bytes) {
   if (const char* logPath = FindEnvironmentVariable(logVariable)) {
-    if (FILE* log = std::fopen(logPath, "a")) {
+    // Binary: the bytes as given, with no line ends rewritten on any system.
+    if (FILE* log = std::fopen(logPath, "ab")) {
       std::fwrite(bytes.data(), 1, bytes.size(), log);
       std::fclose(log);
       return;
