@@ -1,4 +1,4 @@
-// CHostBase and CHost: the host object behind IHost, with its platform hooks.
+// CHostBase and CHost: the host object behind IHost, its slots in order over its parts.
 #pragma once
 
 #include <atomic>
@@ -8,8 +8,6 @@
 #include "diag/DebugChannel.h"
 #include "host/ClassDeclarations.h"
 #include "host/ErrorRecord.h"
-#include "host/GrowArray.h"
-#include "host/HashTable.h"
 #include "host/ModuleTable.h"
 #include "kivo/IHost.h"
 #include "registry/RegistrationPass.h"
@@ -72,6 +70,7 @@ class CHostBase : public IHost, public StringOwner, public platform::HeapAllocat
 
   std::atomic<uint32_t> refCount{0};
   int8_t platformLookupGuard = 0;
+  // The parts; each keeps its state behind its own interface.
   ErrorRecord errorRecord;
   ClassDeclarations classDeclarations;
   ModuleTable modules;
