@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FailingHeap.h"
 #include "Platform/Clock.h"
 #include "Platform/Heap.h"
 #include "Platform/MemoryStatus.h"
@@ -255,6 +256,17 @@ TEST_F(AlertTest, NarrowTextShowsAsItsWideForm) {
   EXPECT_EQ(alerts.captions[0], u"Alert");
   EXPECT_EQ(alerts.style, 0x50030u);
   EXPECT_EQ(alerts.output, u"Caf\u00E9 \u00FF\nCaf\u00E9 \u00FF\n");
+}
+
+TEST_F(AlertTest, WithoutMemoryForTheWideFormNothingIsShown) {
+  ScopedFailingHeap failing;
+  failing.heap.RefuseAll();
+  host->Alert("narrow", 0, 1);
+  EXPECT_TRUE(alerts.shown.empty());
+  EXPECT_EQ(alerts.output, u"");
+  host->Alert(u"wide", 1, 0);  // needs no copy
+  EXPECT_EQ(alerts.shown, (std::vector<std::u16string>{u"wide"}));
+  EXPECT_EQ(failing.heap.live, 0);
 }
 
 TEST_F(AlertTest, BreaksOnlyWhenAsked) {

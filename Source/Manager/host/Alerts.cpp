@@ -1,8 +1,8 @@
 // Alerts: a message box echoed to the debugger, with an optional break.
 #include <cstring>
-#include <string>
 
 #include "Platform/Debugger.h"
+#include "Platform/Heap.h"
 #include "Platform/MessageBox.h"
 #include "Platform/TextConversion.h"
 #include "host/Host.h"
@@ -15,22 +15,25 @@ constexpr uint32_t kAlertStyle = 0x50030;
 
 }  // namespace
 
-// Without a text there is nothing to show, and no break.
+// Without a text there is nothing to show, and no break; nor is there when
+// no memory is left for the 16-bit form of an 8-bit text.
 void CHost::Alert(const void* text, int8_t isWide, int8_t breakAfter) {
   if (text == nullptr) return;
-  std::u16string converted;
+  char16_t* converted = nullptr;
   const char16_t* wide = static_cast<const char16_t*>(text);
   if (isWide == 0) {
     const char* narrow = static_cast<const char*>(text);
-    size_t length = std::strlen(narrow);
-    converted.resize(length);
-    platform::NarrowToWide(converted.data(), narrow, length + 1);
-    wide = converted.c_str();
+    const size_t length = std::strlen(narrow);
+    converted = static_cast<char16_t*>(platform::HeapAllocateZeroed(length + 1, sizeof(char16_t)));
+    if (converted == nullptr) return;
+    platform::NarrowToWide(converted, narrow, length + 1);
+    wide = converted;
   }
   platform::Debugger& debugger = platform::Seam<platform::Debugger>::Get();
   debugger.Output(wide);
   debugger.Output(u"\n");
   platform::Seam<platform::MessageBox>::Get().Show(wide, u"Alert", kAlertStyle);
+  platform::HeapFree(converted);
   if (breakAfter != 0) debugger.Break();
 }
 
