@@ -9,14 +9,9 @@ set(kivo_windows_pending_tests
     debug_sink_tests         # ForwardingLoader.h: POSIX sockets
     trace_tests              # ForwardingLoader.h: POSIX sockets
     listen_tests             # POSIX sockets and processes
-    host_tests               # HostLifetimeTest.cpp reads the block with shm_open
-    host_internal_tests      # HostPublicationTest.cpp reads the block with shm_open
     missing_class_tests      # dlopen
     reg_tool_tests           # fork and wait
-    registration_tests       # SharedFileTest.cpp: fork and wait
     registry_service_tests   # the SQLite file itself, mounts
-    registry_helper_tests    # HandEdit.h edits the SQLite file
-    services_internal_tests  # ParseMemInfo, the /proc reader, is POSIX's
     module_export_tests      # dlopen
     module_platform_tests    # link.h, mkfifo
     module_scan_tests        # link.h
@@ -27,6 +22,16 @@ set(kivo_windows_pending_tests
     tool_wine_tests          # ToolRunner.h: fork and wait
     demo_tests               # fork and wait
     package_tests            # installs and builds a consumer with the host's tools
+)
+
+# Test sources left out of their programs on Windows, for the same reasons;
+# the rest of each program runs.
+set(kivo_windows_pending_sources
+    HostLifetimeTest.cpp     # reads the block with shm_open
+    HostPublicationTest.cpp  # reads the block with shm_open
+    SharedFileTest.cpp       # processes sharing the SQLite file: fork and wait
+    KeyHelpersTest.cpp       # HandEdit.h edits the SQLite file
+    ServiceSeamsTest.cpp     # ParseMemInfo, the /proc reader, is POSIX's
 )
 
 # Tests built and listed, but whose expectation is POSIX's: on Windows the
@@ -40,6 +45,15 @@ set(kivo_windows_differing_tests
     # GetModuleFileNameW names the module in the system's form (Z:\...).
     ModuleLifetime.RegistrationPassWritesThenRemovesTheModuleAndItsClasses
     ModuleLifetime.ALowerVersionKeepsTheModuleEntryButItsClassesNameTheModule
+    SelfRegistration.RecordsTheLibrarysPathAndRemovesOnlyThatValue
+    Registration.APassWritesTheModuleAndItsClasses
+    Registration.UnregisteringRemovesOnlyTheSameVersion
+    Registration.AnOlderModuleKeepsItsEntryButStillNamesItsClasses
+    # ...and its "Z:" makes the name two characters longer than the path given.
+    Registration.AModuleLibraryPathMustBeNamedInFull
+    # The system registry is always there: no registry file can be unusable.
+    SelfRegistration.FailsWhenThePathOrTheRegistryIsMissing
+    Registration.FailedWritesFollowTheirOrder
     # ole32's CoGetClassObject answers CO_E_NOTINITIALIZED in a thread
     # that has not initialised COM, not REGDB_E_CLASSNOTREG.
     ClassResolution.DllGetClassObjectReportsSuccessAsSOkAndFailureWithANullOut
