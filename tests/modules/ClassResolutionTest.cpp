@@ -9,6 +9,7 @@
 #include "ModuleTestSupport.h"
 #include "Platform/ClassObjectProvider.h"
 #include "RecordingSeams.h"
+#include "RefCount.h"
 #include "RegistryProbe.h"
 #include "TestModules.h"
 #include "host/ClassCache.h"
@@ -76,7 +77,7 @@ TEST_F(ClassResolution, ASecondCreationReadsNeitherTheRegistryNorTheLoadedModule
   record->moduleId = moduleId;
   EXPECT_EQ(second->Identify(), kAlphaIdentity);
   EXPECT_EQ(registryCalls.calls, 0);
-  EXPECT_EQ(host->rescanned, 0);
+  EXPECT_FALSE(host->Rescanned());
 }
 
 // Granting the heap one more request each time: until the module is loaded
@@ -94,7 +95,7 @@ TEST_F(ClassResolution, ACacheWithoutMemoryLeavesResolutionWorkingButUncached) {
   }
   failing.heap.GrantAll();
   ASSERT_EQ(result, S_OK);
-  EXPECT_EQ(host->rescanned, 0);
+  EXPECT_FALSE(host->Rescanned());
   EXPECT_EQ(host->modules.CachedModule(kAlphaClass), nullptr);
   Ref<ITestObject> object;
   ASSERT_EQ(Create(kAlphaClass, &object), S_OK);
@@ -108,7 +109,7 @@ TEST_F(ClassResolution, AClassMissingFromTheRegistryIsFoundByOneRescanAndARetry)
   Ref<ITestObject> alpha;
   ASSERT_EQ(Create(kAlphaClass, &alpha), S_OK);
   EXPECT_EQ(alpha->Identify(), kAlphaIdentity);
-  EXPECT_EQ(host->rescanned, 1);
+  EXPECT_TRUE(host->Rescanned());
   EXPECT_EQ(files.listed.size(), 1u);
 
   // The host has had its rescan: a class still missing fails at once.
@@ -140,7 +141,7 @@ TEST_F(ClassResolution, AFinalFailureNamesTheMissingClassUnlessItRanOutOfMemory)
   // The factory module is loaded, declares "Starved", and runs out of memory making one.
   EXPECT_EQ(Create(kStarvedClass, &object), E_OUTOFMEMORY);
   EXPECT_EQ(Alerts(), "");
-  EXPECT_EQ(host->rescanned, 0) << "a module's own failure is not a missing class";
+  EXPECT_FALSE(host->Rescanned()) << "a module's own failure is not a missing class";
 
   // Aggregation is refused by the module: any other failure is reported.
   EXPECT_EQ(Create(kAlphaClass, &object, alpha.Get()), CLASS_E_NOAGGREGATION);
@@ -150,7 +151,7 @@ TEST_F(ClassResolution, AFinalFailureNamesTheMissingClassUnlessItRanOutOfMemory)
   GuidText beta = GuidToText(kBetaClass);
   DeleteKeyTree(HKEY_LOCAL_MACHINE, {kClassesKey, beta.c_str()});
   EXPECT_EQ(Create(kBetaClass, &object), E_FAIL);
-  EXPECT_EQ(host->rescanned, 1);
+  EXPECT_TRUE(host->Rescanned());
   EXPECT_EQ(Alerts(), "Alert: Missing class: Alpha\nAlert: Missing class: Beta\n");
   EXPECT_EQ(host->classDeclarations.Count(), 0);
 }
@@ -161,7 +162,7 @@ TEST_F(ClassResolution, HandleMissingClassRescansOncePerHostAndNeverForOutOfMemo
   ScanRootHolds({});
   EXPECT_EQ(host->HandleMissingClass(E_OUTOFMEMORY, &kAlphaClass, nullptr, &IID_IUnknown, nullptr),
             E_OUTOFMEMORY);
-  EXPECT_EQ(host->rescanned, 0);
+  EXPECT_FALSE(host->Rescanned());
   EXPECT_EQ(files.listed.size(), 0u);
 
   CountingRegistry registryCalls;
@@ -171,7 +172,7 @@ TEST_F(ClassResolution, HandleMissingClassRescansOncePerHostAndNeverForOutOfMemo
                                        nullptr),
               S_FALSE);
   }
-  EXPECT_EQ(host->rescanned, 1);
+  EXPECT_TRUE(host->Rescanned());
   EXPECT_EQ(files.listed.size(), 1u);
   EXPECT_EQ(registryCalls.flushes, 2) << "the rescan's flush, then its own";
 
@@ -196,7 +197,7 @@ TEST_F(ClassResolution, HandleMissingClassFreesUnusedModules) {
 
 TEST_F(ClassResolution, AfterAnExplicitRescanTheHostDoesNotRescanOnItsOwn) {
   ASSERT_EQ(RescanModules(), S_OK);
-  EXPECT_EQ(host->rescanned, 1) << "RescanModules used the host this test holds";
+  EXPECT_TRUE(host->Rescanned()) << "RescanModules used the host this test holds";
   EXPECT_EQ(
       host->HandleMissingClass(REGDB_E_CLASSNOTREG, &kAlphaClass, nullptr, &IID_IUnknown, nullptr),
       E_FAIL);
@@ -308,17 +309,17 @@ TEST_F(ClassResolution, AnUnregisteredClassGoesToThePlatformEveryOtherTime) {
   EXPECT_EQ(provider.lastIid, IID_IClassFactory);
   EXPECT_EQ(provider.lastContext, 1u);
   EXPECT_EQ(provider.lastServerInfo, nullptr);
-  EXPECT_EQ(host->platformLookupGuard, 1);
+  EXPECT_TRUE(host->PlatformLookupGuarded());
   // The platform did not call back: the guard is still set and answers once.
   EXPECT_EQ(host->GetClassObject(kUnservedClass, IID_IClassFactory, &out), REGDB_E_CLASSNOTREG);
   EXPECT_EQ(provider.calls, 1);
-  EXPECT_EQ(host->platformLookupGuard, 0);
+  EXPECT_FALSE(host->PlatformLookupGuarded());
   provider.answer = E_NOTIMPL;
   EXPECT_EQ(host->GetClassObject(kUnservedClass, IID_IClassFactory, &out), E_NOTIMPL)
       << "the platform's answer comes back unchanged";
   EXPECT_EQ(provider.calls, 2);
   // A lookup for any class never rescans.
-  EXPECT_EQ(host->rescanned, 0);
+  EXPECT_FALSE(host->Rescanned());
 }
 
 TEST_F(ClassResolution, APlatformThatCallsBackIsAnsweredWithoutAnotherRoundTrip) {
@@ -330,7 +331,7 @@ TEST_F(ClassResolution, APlatformThatCallsBackIsAnsweredWithoutAnotherRoundTrip)
   EXPECT_EQ(host->GetClassObject(kUnservedClass, IID_IClassFactory, &out), kPlatformAnswer);
   EXPECT_EQ(provider.calls, 1);
   EXPECT_EQ(provider.nestedResult, REGDB_E_CLASSNOTREG);
-  EXPECT_EQ(host->platformLookupGuard, 0) << "the nested lookup cleared it";
+  EXPECT_FALSE(host->PlatformLookupGuarded()) << "the nested lookup cleared it";
   EXPECT_EQ(host->GetClassObject(kUnservedClass, IID_IClassFactory, &out), kPlatformAnswer);
   EXPECT_EQ(provider.calls, 2);
 }
@@ -348,21 +349,21 @@ TEST_F(ClassResolution, OnlyAnUnregisteredClassGoesToThePlatform) {
 
 TEST_F(ClassResolution, DllGetClassObjectReportsSuccessAsSOkAndFailureWithANullOut) {
   Register(KIVO_TEST_MODULE_FACTORY);
-  const uint32_t references = host->refCount;
+  const uint32_t references = RefCount(host);
   void* out = &out;
   EXPECT_EQ(DllGetClassObject(&kAlphaClass, &IID_IClassFactory, &out), REGDB_E_CLASSNOTREG);
   EXPECT_EQ(out, nullptr);
-  EXPECT_EQ(host->refCount, references);
+  EXPECT_EQ(RefCount(host), references);
   ASSERT_EQ(DllGetClassObject(&kGammaClass, &IID_IClassFactory, &out), S_OK);
   ASSERT_NE(out, nullptr);
   static_cast<IUnknown*>(out)->Release();
-  EXPECT_EQ(host->refCount, references);
+  EXPECT_EQ(RefCount(host), references);
   EXPECT_EQ(DllGetClassObject(&kGammaClass, &IID_IClassFactory, nullptr), E_POINTER);
   out = &out;
   EXPECT_EQ(DllGetClassObject(nullptr, &IID_IClassFactory, &out), E_INVALIDARG);
   EXPECT_EQ(out, nullptr);
   EXPECT_EQ(DllGetClassObject(&kGammaClass, nullptr, &out), E_INVALIDARG);
-  EXPECT_EQ(host->refCount, references);
+  EXPECT_EQ(RefCount(host), references);
 }
 
 }  // namespace

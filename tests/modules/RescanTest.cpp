@@ -66,7 +66,7 @@ TEST_F(Rescan, ReplacesTheRegistrationsWithWhatBothTreesHold) {
   EXPECT_EQ(files.listed.front(), rootTree.path().string());
   EXPECT_EQ(files.listed[1], topTree.path().string());
   EXPECT_EQ(registryCalls.flushes, 1);
-  EXPECT_EQ(host->rescanned, 1);
+  EXPECT_TRUE(host->Rescanned());
   // Nothing found by the scan stays loaded.
   EXPECT_EQ(host->modules.RecordCount(), 0);
 }
@@ -123,7 +123,7 @@ TEST_F(Rescan, WithoutTheRuntimeKeyNothingIsScanned) {
   EXPECT_TRUE(files.listed.empty());
   EXPECT_FALSE(ModuleEntryExists(kPairModule));
   EXPECT_EQ(registryCalls.flushes, 1);
-  EXPECT_EQ(host->rescanned, 1);
+  EXPECT_TRUE(host->Rescanned());
 }
 
 TEST_F(Rescan, ADirectoryValueAsLongAsItsBufferIsSkippedWhole) {

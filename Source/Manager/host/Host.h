@@ -68,8 +68,10 @@ class CHostBase : public IHost, public StringOwner, public platform::HeapAllocat
   // Missing-class report (host/MissingClassReport.cpp).
   void ReportMissingClass(const GUID& clsid);
 
-  std::atomic<uint32_t> refCount{0};
-  int8_t platformLookupGuard = 0;
+  // Whether the last GetClassObject went to the platform's COM library: its
+  // one round trip is guarded (see GetClassObject).
+  [[nodiscard]] bool PlatformLookupGuarded() const { return platformLookupGuard != 0; }
+
   // The parts; each keeps its state behind its own interface.
   ErrorRecord errorRecord;
   ClassDeclarations classDeclarations;
@@ -78,6 +80,11 @@ class CHostBase : public IHost, public StringOwner, public platform::HeapAllocat
  protected:
   CHostBase();
   ~CHostBase();
+
+  std::atomic<uint32_t> refCount{0};
+
+ private:
+  int8_t platformLookupGuard = 0;
 };
 
 // The host the library instantiates: the platform-dependent slots.
@@ -125,11 +132,16 @@ class CHost final : public CHostBase {
   // A registration pass of a loaded library (host/Modules.cpp).
   HRESULT RegisterLibrary(void* library, int8_t mode);
 
-  int8_t rescanned = 0;
+  // Whether this host has rescanned the module directories (at most once
+  // for missing classes).
+  [[nodiscard]] bool Rescanned() const { return rescanned != 0; }
+
   DebugChannel debugChannel;
   RegistrationPass registration;
 
  private:
+  int8_t rescanned = 0;
+
   ~CHost();
   // The release that may be the last, under the acquisition lock.
   uint32_t ReleaseLocked();
