@@ -9,15 +9,12 @@ set(kivo_windows_pending_tests
     debug_sink_tests         # ForwardingLoader.h: POSIX sockets
     trace_tests              # ForwardingLoader.h: POSIX sockets
     listen_tests             # POSIX sockets and processes
-    missing_class_tests      # dlopen
     reg_tool_tests           # fork and wait
     registry_service_tests   # the SQLite file itself, mounts
-    module_export_tests      # dlopen
     module_platform_tests    # link.h, mkfifo
     module_scan_tests        # link.h
     module_tool_tests        # fork and wait
     module_fault_tests       # fork and wait
-    example_tests            # dlopen
     tool_tests               # ToolRunner.h: fork and wait
     tool_wine_tests          # ToolRunner.h: fork and wait
     demo_tests               # fork and wait
@@ -32,6 +29,7 @@ set(kivo_windows_pending_sources
     SharedFileTest.cpp       # processes sharing the SQLite file: fork and wait
     KeyHelpersTest.cpp       # HandEdit.h edits the SQLite file
     ServiceSeamsTest.cpp     # ParseMemInfo, the /proc reader, is POSIX's
+    ExampleAppTest.cpp       # popen with a POSIX shell's command line
 )
 
 # Tests built and listed, but whose expectation is POSIX's: on Windows the

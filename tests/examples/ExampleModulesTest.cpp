@@ -1,11 +1,10 @@
 // The example modules: their module objects, classes and class objects.
-#include <dlfcn.h>
-
 #include <climits>
 #include <fstream>
 #include <sstream>
 
 #include "ExampleModules.h"
+#include "NativeLibrary.h"
 #include "adder/Adder.h"
 #include "counter/Counter.h"
 #include "greeter/Greeter.h"
@@ -20,14 +19,15 @@ using kivo::test::ExampleModule;
 class LoadedModule {
  public:
   LoadedModule(const char* name, IHost* host) {
-    library_ = dlopen(ExampleModule(name).c_str(), RTLD_NOW | RTLD_LOCAL);
+    library_ = kivo::test::OpenLibrary(ExampleModule(name).c_str());
     if (library_ == nullptr) return;
-    entry_ = reinterpret_cast<CreateModuleFunction>(dlsym(library_, "_CreateModule"));
+    entry_ =
+        reinterpret_cast<CreateModuleFunction>(kivo::test::FindExport(library_, "_CreateModule"));
     if (entry_ != nullptr) result_ = entry_(host, &IID_IModule, module_.PutVoid());
   }
   ~LoadedModule() {
     module_.Reset();
-    if (library_ != nullptr) dlclose(library_);
+    if (library_ != nullptr) kivo::test::CloseLibrary(library_);
   }
   [[nodiscard]] IModule* operator->() const { return module_.Get(); }
   [[nodiscard]] HRESULT result() const { return result_; }
@@ -153,10 +153,10 @@ class RegisteredExamples : public kivo::test::ExampleFixture {
   void SetUp() override {
     ExampleFixture::SetUp();
     for (const char* name : kivo::test::kExampleModules) {
-      void* library = dlopen(ExampleModule(name).c_str(), RTLD_NOW | RTLD_LOCAL);
-      ASSERT_NE(library, nullptr) << dlerror();
+      void* library = kivo::test::OpenLibrary(ExampleModule(name).c_str());
+      ASSERT_NE(library, nullptr) << kivo::test::LibraryError();
       ASSERT_EQ(ModuleRegisterMe(library, 1), S_OK) << name;
-      dlclose(library);
+      kivo::test::CloseLibrary(library);
     }
   }
   void TearDown() override {

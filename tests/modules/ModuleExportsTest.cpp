@@ -1,11 +1,11 @@
 // The module exports seen from outside: ModuleRegisterMe, DllCanUnloadNow, RescanModules,
 // DllGetClassObject.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ModuleTestSupport.h"
+#include "NativeLibrary.h"
 #include "Platform/Registry.h"
 #include "TestEnvironment.h"
 #include "TestModules.h"
@@ -36,20 +36,14 @@ void SetRootDirectory(const std::filesystem::path& directory) {
   Registry().CloseKey(key);
 }
 
-// Whether the process has the library loaded, by anyone.
-bool IsLoaded(const char* path) {
-  void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
-  if (handle == nullptr) return false;
-  dlclose(handle);
-  return true;
-}
+bool IsLoaded(const char* path) { return IsLibraryLoaded(path); }
 
 // Runs ModuleRegisterMe with the library's own handle, as the module would.
 HRESULT RegisterMe(const char* path, uint32_t flag) {
-  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-  EXPECT_NE(library, nullptr) << dlerror();
+  void* library = OpenLibrary(path);
+  EXPECT_NE(library, nullptr) << LibraryError();
   HRESULT result = ModuleRegisterMe(library, flag);
-  dlclose(library);
+  CloseLibrary(library);
   return result;
 }
 
@@ -78,9 +72,9 @@ TEST_F(ModuleExports, OnlyTheFlagsLowByteDecidesBetweenRegisteringAndUnregisteri
 TEST_F(ModuleExports, ModuleRegisterMeRefusesANullHandleWithoutMakingAHost) {
   EXPECT_EQ(ModuleRegisterMe(nullptr, 1), E_INVALIDARG);
   EXPECT_EQ(DllCanUnloadNow(), S_OK);
-  void* plain = dlopen(KIVO_TEST_DLL_PLAIN, RTLD_NOW | RTLD_LOCAL);
+  void* plain = OpenLibrary(KIVO_TEST_DLL_PLAIN);
   EXPECT_EQ(ModuleRegisterMe(plain, 1), KIVO_E_NO_CREATE_MODULE);
-  dlclose(plain);
+  CloseLibrary(plain);
   EXPECT_EQ(DllCanUnloadNow(), S_OK) << "the call's host is gone again";
 }
 

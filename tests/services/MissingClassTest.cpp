@@ -1,11 +1,11 @@
 // The missing-class alert end to end: a real module DLL, a registry file, the alert stream.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
 #include "NamingModule.h"
+#include "NativeLibrary.h"
 #include "TestEnvironment.h"
 #include "kivo/Kivo.h"
 
@@ -15,8 +15,8 @@ namespace {
 class MissingClassTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    library = dlopen(KIVO_TEST_NAMING_MODULE, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
+    library = OpenLibrary(KIVO_TEST_NAMING_MODULE);
+    ASSERT_NE(library, nullptr) << LibraryError();
     ASSERT_EQ(ModuleRegisterMe(library, 1), S_OK);
     ASSERT_EQ(GetHost(&host), S_OK);
   }
@@ -25,7 +25,7 @@ class MissingClassTest : public ::testing::Test {
     if (sheet != nullptr) sheet->Release();
     DllCanUnloadNow();
     if (host != nullptr) host->Release();
-    if (library != nullptr) dlclose(library);
+    if (library != nullptr) CloseLibrary(library);
   }
 
   // Loads the module into the host by creating the class it serves. The
