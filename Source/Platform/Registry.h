@@ -127,8 +127,9 @@ class Registry {
   ~Registry() = default;
 };
 
-// What went wrong, in words, after the registry file's name: "FILE: the
-// registry file is read-only", say.
+// What a status means, in words: "the registry file is read-only", say.
+[[nodiscard]] std::string RegistryStatusText(RegistryStatus status);
+// The same after the name of the registry it concerns: "FILE: ...".
 [[nodiscard]] std::string RegistryFailure(RegistryStatus status);
 
 }  // namespace kivo::platform
