@@ -14,6 +14,11 @@ constexpr int kBusyTimeoutMs = 10000;
 // Names are kept as given (UTF-16LE) beside a case-folded form (UTF-16BE,
 // so that byte order is character order) through which they are found.
 // Values keep the order they were first written in (their id).
+// A key's values in writing order: an index on the key alone holds its
+// rows in id order, so that a walk of them seeks instead of sorting.
+constexpr const char* kValueOrderIndex =
+    "CREATE INDEX IF NOT EXISTS registry_values_order ON registry_values(key)";
+
 constexpr const char* kSchema =
     "CREATE TABLE registry_keys("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -29,6 +34,7 @@ constexpr const char* kSchema =
     " type INTEGER NOT NULL,"
     " data BLOB NOT NULL,"
     " UNIQUE (key, folded));"
+    "CREATE INDEX registry_values_order ON registry_values(key);"
     "INSERT INTO registry_keys(id, parent, name, folded) VALUES (1, 0, X'', X'01'), (2, 0, X'', "
     "X'02');"
     "PRAGMA application_id = 1265202799;"
@@ -228,6 +234,7 @@ RegistryStatus RegistryDatabase::PrepareSchema() {
     bool registry = applicationId == kApplicationId && version == kSchemaVersion;
     if (status == kRegSuccess && registry) {
       status = locked ? EndWrite(true) : kRegSuccess;
+      if (status == kRegSuccess) AddValueOrderIndex();
       return status == kRegSuccess ? UseWriteAheadLog() : status;
     }
     if (status == kRegSuccess && !locked) {
@@ -250,6 +257,15 @@ RegistryStatus RegistryDatabase::PrepareSchema() {
     status = EndWrite(true);
     return status == kRegSuccess ? UseWriteAheadLog() : status;
   }
+}
+
+// A file made before the index gets it when it is first opened where it
+// can be written; without it (a read-only file) walks are slower, not wrong.
+void RegistryDatabase::AddValueOrderIndex() {
+  int64_t present = 0;
+  RegistryStatus status = CheckedIntegerPragma(
+      "SELECT count(*) FROM sqlite_schema WHERE name = 'registry_values_order'", &present);
+  if (status == kRegSuccess && present == 0) (void)Execute(kValueOrderIndex);
 }
 
 // The mode sticks to the file, so one process managing the switch is

@@ -149,6 +149,7 @@ class RegistryDatabase {
   [[nodiscard]] bool WriteStillOpen();
   RegistryStatus PrepareSchema();
   RegistryStatus UseWriteAheadLog();
+  void AddValueOrderIndex();
   RegistryStatus CheckedIntegerPragma(const char* sql, int64_t* value);
 
   sqlite3* db_;
