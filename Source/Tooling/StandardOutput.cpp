@@ -1,4 +1,4 @@
-// StandardOutput: fflush, ferror and fclose of stdout.
+// StandardOutput: fwrite, fflush, ferror and fclose of stdout.
 #include "Tooling/StandardOutput.h"
 
 #include <cerrno>
@@ -7,6 +7,17 @@
 #include "Tooling/SystemError.h"
 
 namespace kivo::platform {
+namespace {
+
+int firstWriteError = 0;  // errno of the first failed WriteStandardOutput
+
+}  // namespace
+
+void WriteStandardOutput(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && firstWriteError == 0) {
+    firstWriteError = errno;
+  }
+}
 
 bool FinishStandardOutput(std::string* reason) {
   errno = 0;
@@ -18,7 +29,9 @@ bool FinishStandardOutput(std::string* reason) {
   const bool closed = std::fclose(stdout) == 0;
   const int closeError = errno;
   if (flushed && clean && closed) return true;
-  const int code = flushError != 0 ? flushError : closeError;
+  const int code = flushError != 0        ? flushError
+                   : firstWriteError != 0 ? firstWriteError
+                                          : closeError;
   *reason = code != 0 ? SystemErrorText(code) : "a write failed";
   return false;
 }

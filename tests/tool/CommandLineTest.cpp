@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ModuleTestSupport.h"
 #include "TestEnvironment.h"
 #include "ToolRunner.h"
 
@@ -101,11 +102,21 @@ TEST_F(CommandLine, OptionsTakeTheirValueEitherWay) {
   }
 }
 
-// A full disk or a closed pipe is a failure, with the system's reason.
+// A full disk or a closed pipe is a failure, with the system's reason, also
+// for an output too large for the buffer, which is written at once.
 TEST_F(CommandLine, AFailedWriteToStandardOutputExitsOne) {
+  for (int file = 0; file < 100; ++file) {
+    WriteFile(modules_ / ("not-a-module-with-a-long-name-" + std::to_string(file) + ".txt"), "");
+  }
   ASSERT_EQ(tool_.Run({"scan", "--root", modules_.path().string()}).exitCode, 0);
+  const std::string key = "HKEY_LOCAL_MACHINE\\Software\\Large";
+  WriteFile(modules_ / "large.reg", "Windows Registry Editor Version 5.00\n\n[" + key +
+                                        "]\n\"text\"=\"" + std::string(20000, 'x') + "\"\n");
+  ASSERT_EQ(tool_.Run({"reg", "import", (modules_ / "large.reg").string()}).exitCode, 0);
   for (std::vector<std::string> args : {std::vector<std::string>{"reg", "export"},
+                                        {"reg", "query", key},
                                         {"scan"},
+                                        {"scan", "--verbose", "--json"},
                                         {"list", "--json"},
                                         {"help", "--all"},
                                         {"--version"}}) {

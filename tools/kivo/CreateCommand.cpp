@@ -8,6 +8,7 @@
 #include "Json.h"
 #include "Messages.h"
 #include "ResultName.h"
+#include "Tooling/StandardOutput.h"
 #include "kivo/GuidText.h"
 #include "kivo/Kivo.h"
 #include "kivo/Ref.h"
@@ -38,7 +39,7 @@ void WriteResult(const GUID& clsid, const GUID& iid, HRESULT result) {
       .OptionalStringMember("name", name ? std::optional<std::string>(name) : std::nullopt)
       .BoolMember("succeeded", SUCCEEDED(result))
       .EndObject();
-  std::fputs(json.Text().c_str(), stdout);
+  platform::WriteStandardOutput(json.Text());
 }
 
 int RunCreate(std::span<char*> args) {

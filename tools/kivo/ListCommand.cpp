@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "RegistrationListing.h"
 #include "RegistryFile.h"
+#include "Tooling/StandardOutput.h"
 
 namespace kivo::tool {
 namespace {
@@ -24,7 +25,7 @@ int RunList(std::span<char*> args) {
     json.BeginObject().StringMember("registry", RegistryFile());
     WriteRegistrations(registrations, json);
     json.EndObject();
-    std::fputs(json.Text().c_str(), stdout);
+    platform::WriteStandardOutput(json.Text());
   } else {
     PrintRegistrations(registrations, "");
   }

@@ -10,6 +10,7 @@
 #include "Platform/TextConversion.h"
 #include "RegistryFile.h"
 #include "Tooling/RegFile.h"
+#include "Tooling/StandardOutput.h"
 #include "Tooling/WholeFile.h"
 
 namespace kivo::tool {
@@ -83,7 +84,7 @@ int Export(std::span<char*> args) {
   }
   if (!arguments.Has("--utf8")) text = AsUtf16LittleEndian(text);
   if (!output || *output == "-") {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    WriteStandardOutput(text);
     return kExitSuccess;
   }
   std::string reason;
@@ -137,7 +138,7 @@ int QueryKey(RegistryKey key, const std::string& keyName) {
   // The key's section without the header and the section's own line,
   // then its subkeys' names.
   const size_t values = text.find('\n', kRegFileHeader.size() + 2) + 1;
-  std::fwrite(text.data() + values, 1, text.size() - values - 1, stdout);
+  WriteStandardOutput(std::string_view(text).substr(values, text.size() - values - 1));
   Registry& registry = Seam<Registry>::Get();
   for (uint32_t index = 0;; ++index) {
     char16_t name[kMaxKeyNameLength + 1];

@@ -18,6 +18,7 @@
 #include "ScanFolders.h"
 #include "Table.h"
 #include "Tooling/PathKind.h"
+#include "Tooling/StandardOutput.h"
 #include "kivo/Kivo.h"
 
 namespace kivo::tool {
@@ -80,7 +81,7 @@ void WriteReport(const ScanReport& report, bool dryRun, bool verbose) {
     json.EndArray();
   }
   json.EndObject();
-  std::fputs(json.Text().c_str(), stdout);
+  platform::WriteStandardOutput(json.Text());
 }
 
 // The folders the rescan would walk, read without creating a registry file.

@@ -57,9 +57,7 @@ void PrintUsage(FILE* stream) {
                "else ~/.local/share/kivo/registry.db.\n");
 }
 
-void PrintHelp(const Command& command) {
-  std::fwrite(command.help.data(), 1, command.help.size(), stdout);
-}
+void PrintHelp(const Command& command) { kivo::platform::WriteStandardOutput(command.help); }
 
 bool IsHelpOption(std::string_view word) { return word == "--help" || word == "-h"; }
 
