@@ -76,6 +76,16 @@ TEST_F(ScanRefusal, AMissingRootFolderChangesNothing) {
   ExpectRefused({"scan"}, "ROOTDIR (HKEY_LOCAL_MACHINE\\Software\\Zentrova) is not set");
 }
 
+// The registry holds paths as text: a folder whose name is not UTF-8 would
+// be stored as another name, which the scan would then miss.
+TEST_F(ScanRefusal, AFolderNameThatIsNotUtf8ChangesNothing) {
+  const fs::path folder = work_ / "lat\xE9n";
+  fs::create_directory(folder);
+  CopyDll(KIVO_TEST_MODULE_PAIR, folder / "pair.dll");
+  ExpectRefused({"scan", "--root", folder.string()}, "is not UTF-8 text");
+  ExpectRefused({"demo", "--modules", folder.string()}, "is not UTF-8 text");
+}
+
 TEST_F(ScanRefusal, AMissingTopDirChangesNothing) {
   const std::string gone = (work_ / "gone").string();
   SetValue("VUviv\\Attachments", "\"TopDir\"=\"" + gone + "\"");

@@ -2,6 +2,7 @@
 #include "ScanFolders.h"
 
 #include "Messages.h"
+#include "Platform/TextConversion.h"
 #include "Registrations.h"
 #include "Tooling/PathKind.h"
 #include "registry/RegistryLayout.h"
@@ -25,6 +26,14 @@ ScanFolders ReadScanFolders() {
 }
 
 bool CheckFolder(std::string_view command, std::string_view what, const std::string& folder) {
+  // The registry stores the name as 16-bit text; other bytes would come
+  // back as another name, and the scan would walk nothing.
+  if (platform::Utf16ToUtf8(platform::Utf8ToUtf16(folder)) != folder) {
+    ReportFailure(command, std::string(what) + " " + folder +
+                               " is not UTF-8 text, which the registry cannot hold; nothing was "
+                               "changed");
+    return false;
+  }
   switch (platform::KindOfPath(folder)) {
     case platform::PathKind::kDirectory:
       return true;

@@ -25,7 +25,8 @@ struct ScanFolders {
 // is false.
 [[nodiscard]] bool CheckScanFolders(std::string_view command, const ScanFolders& folders);
 
-// The same check for a folder about to become ROOTDIR.
+// The same check for a folder about to become ROOTDIR, which must also be
+// UTF-8 text for the registry to hold it.
 [[nodiscard]] bool CheckFolder(std::string_view command, std::string_view what,
                                const std::string& folder);
 
