@@ -72,7 +72,7 @@ bool AsksForHelp(std::span<char*> args) {
 
 // kivo help [COMMAND | --all]
 int RunHelp(std::span<char*> args) {
-  if (args.empty()) {
+  if (args.empty() || AsksForHelp(args)) {
     PrintUsage(stdout);
     return kExitSuccess;
   }
