@@ -6,8 +6,6 @@
 # but neither built nor run.
 set(kivo_windows_pending_tests
     build_tests              # nm -D on an ELF library (tests/windows checks Kivo.dll)
-    debug_sink_tests         # ForwardingLoader.h: POSIX sockets
-    trace_tests              # ForwardingLoader.h: POSIX sockets
     listen_tests             # POSIX sockets and processes
     reg_tool_tests           # fork and wait
     registry_service_tests   # the SQLite file itself, mounts

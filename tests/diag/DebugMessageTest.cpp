@@ -1,11 +1,11 @@
 // The debug message: its exact bytes, and a decoder that accepts them and nothing broken.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "ByteOrder.h"
 #include "diag/DebugMessage.h"
 
 namespace kivo {
@@ -16,14 +16,8 @@ using Bytes = std::vector<uint8_t>;
 uint32_t FixedTicks() { return 0x01020304; }
 uint32_t FixedThread() { return 0xA1B2C3D4; }
 uint32_t WrongIdentifier() { return 0xDEAD; }
-// htons and htonl, without a socket library.
-uint16_t Network16(uint16_t value) {
-  return std::endian::native == std::endian::big ? value : uint16_t(value >> 8 | value << 8);
-}
-uint32_t Network32(uint32_t value) {
-  if constexpr (std::endian::native == std::endian::big) return value;
-  return (value >> 24) | (value >> 8 & 0xFF00u) | (value << 8 & 0xFF0000u) | (value << 24);
-}
+using test::Network16;
+using test::Network32;
 
 // Identifiers that show which accessor each record came from.
 const DebugSink kSink{&FixedTicks, &Network16, &Network32, &WrongIdentifier, &FixedThread, 1};

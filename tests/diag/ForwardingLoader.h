@@ -1,11 +1,10 @@
 // ForwardingLoader: the real library loader, for a test to change one of its answers.
 #pragma once
 
-#include <arpa/inet.h>
-
 #include <cstdint>
 #include <string_view>
 
+#include "ByteOrder.h"
 #include "Platform/DynamicLibrary.h"
 #include "Platform/Winsock.h"
 #include "diag/DebugMessage.h"
@@ -50,8 +49,8 @@ class DebugPortRedirect final : public ForwardingLoader {
   static int Connect(platform::winsock::Socket socket,
                      const platform::winsock::SocketAddressInet* address, int length) {
     platform::winsock::SocketAddressInet redirected = *address;
-    requested = ntohs(address->port);
-    if (requested == kDebugPort) redirected.port = htons(target);
+    requested = Network16(address->port);
+    if (requested == kDebugPort) redirected.port = Network16(target);
     return realConnect(socket, &redirected, length);
   }
   static inline platform::winsock::ConnectFunction realConnect = nullptr;

@@ -1,8 +1,6 @@
 // Tracing through the host: the debugger always, the listener named by "DebugIP" once connected.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -13,6 +11,7 @@
 
 #include "ForwardingLoader.h"
 #include "Loopback.h"
+#include "Platform/Process.h"
 #include "TestEnvironment.h"
 #include "diag/DebugMessage.h"
 #include "kivo/Kivo.h"
@@ -71,7 +70,7 @@ class Trace : public ::testing::Test {
   // The traces that arrive on the listener's one connection, all sent from
   // this thread.
   std::vector<std::string> ReceiveTraces(size_t count) {
-    return ReceiveTracesFrom(count, static_cast<uint32_t>(gettid()));
+    return ReceiveTracesFrom(count, platform::Seam<platform::Process>::Get().ThreadId());
   }
   std::vector<std::string> ReceiveTracesOfAnyThread(size_t count) {
     return ReceiveTracesFrom(count, std::nullopt);
