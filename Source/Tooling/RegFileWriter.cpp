@@ -25,49 +25,64 @@ class Writer {
     std::u16string fullName(RootName(root));
     if (!subkey.empty()) fullName.append(u"\\").append(subkey);
     if (!FitsRegText(fullName)) return Refuse("a key name that .reg text cannot hold");
-    // The open keys from the first down, each with the length of its name
-    // in `path` and the index of its next subkey.
-    struct Level {
-      RegistryKey key;
-      size_t pathLength;
-      uint32_t next;
-    };
     std::string path = Utf16ToUtf8(fullName);
-    std::vector<Level> levels{{key, path.size(), 0}};
-    RegistryStatus status = Section(key, path);
-    while (status == kRegSuccess && !keyOnly_ && !levels.empty()) {
+    std::vector<Level> levels;
+    RegistryStatus status = keyOnly_ ? kRegSuccess : Enter(key, path.size(), &levels);
+    if (status == kRegSuccess) status = Section(key, path);
+    while (status == kRegSuccess && !levels.empty()) {
       Level& level = levels.back();
-      uint32_t length = kMaxKeyNameLength + 1;
-      RegistryStatus found = registry_.EnumKey(level.key, level.next++, keyName_, &length);
-      if (found == kRegNoMoreItems) {
+      if (level.next == level.subkeys.size()) {
         if (level.key != root) registry_.CloseKey(level.key);
         levels.pop_back();
         continue;
       }
-      status = found;
-      if (status != kRegSuccess) break;
-      std::u16string_view name(keyName_, length);
+      const std::u16string name = level.subkeys[level.next++];
       if (!FitsRegText(name)) {
         status = Refuse("a key name that .reg text cannot hold");
         break;
       }
       RegistryKey child = kNoKey;
-      status = registry_.OpenKey(level.key, keyName_, 0, &child);
+      status = registry_.OpenKey(level.key, name.c_str(), 0, &child);
       if (status != kRegSuccess) break;
       path.resize(level.pathLength);
       path.append("\\").append(Utf16ToUtf8(name));
-      levels.push_back({child, path.size(), 0});
-      status = Section(child, path);
+      status = Enter(child, path.size(), &levels);
+      if (status == kRegSuccess) status = Section(child, path);
     }
     for (const Level& level : levels) {
       if (level.key != root) registry_.CloseKey(level.key);
     }
+    if (keyOnly_ && key != root) registry_.CloseKey(key);
     return status;
   }
 
   [[nodiscard]] const std::string& problem() const { return problem_; }
 
  private:
+  // An open key of the walk, with the length of its name in the path and
+  // its subkeys' names.
+  struct Level {
+    RegistryKey key;
+    size_t pathLength;
+    std::vector<std::u16string> subkeys;
+    size_t next;  // the subkey to enter next
+  };
+
+  // Adds the level of `key`, its subkeys' names read in one enumeration
+  // before any of them is entered: each step of an enumeration then follows
+  // the one before, which the store finds at once, while steps of several
+  // enumerations interleaved make it count from the first again.
+  RegistryStatus Enter(RegistryKey key, size_t pathLength, std::vector<Level>* levels) {
+    Level& level = levels->emplace_back(Level{key, pathLength, {}, 0});
+    for (uint32_t index = 0;; ++index) {
+      uint32_t length = kMaxKeyNameLength + 1;
+      const RegistryStatus found = registry_.EnumKey(key, index, keyName_, &length);
+      if (found == kRegNoMoreItems) return kRegSuccess;
+      if (found != kRegSuccess) return found;
+      level.subkeys.emplace_back(keyName_, length);
+    }
+  }
+
   RegistryStatus Refuse(std::string problem) {
     problem_ = std::move(problem);
     return kRegInvalidParameter;

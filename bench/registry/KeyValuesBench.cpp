@@ -1,9 +1,11 @@
 // One key of 1,000 to 100,000 values: export, query and a walk of its values, beside
-// raw SQLite reading the same rows; and a rescan's clearing of stale class keys.
+// raw SQLite reading the same rows; the export of one key of as many subkeys; and a
+// rescan's clearing of stale class keys.
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "RegistryBenchmarks.h"
 #include "Tooling/RegFile.h"
@@ -23,12 +25,13 @@ using platform::Seam;
 constexpr char16_t kManyKey[] = u"Software\\Many";
 
 // A registry file whose key HKEY_LOCAL_MACHINE\Software\Many holds `count`
-// text values, made once for each count.
-const std::string& FileWithValues(int count) {
-  static std::map<int, std::unique_ptr<test::TempDirectory>> folders;
-  static std::map<int, std::string> files;
-  if (auto found = files.find(count); found != files.end()) return found->second;
-  auto& folder = folders[count] = std::make_unique<test::TempDirectory>();
+// text values, or `count` subkeys of one text value each, made once for each.
+const std::string& FileWith(int count, bool subkeys) {
+  static std::map<std::pair<int, bool>, std::unique_ptr<test::TempDirectory>> folders;
+  static std::map<std::pair<int, bool>, std::string> files;
+  const std::pair<int, bool> shape{count, subkeys};
+  if (auto found = files.find(shape); found != files.end()) return found->second;
+  auto& folder = folders[shape] = std::make_unique<test::TempDirectory>();
   std::string file = (*folder / "values.db").string();
   setenv("KIVO_REGISTRY", file.c_str(), 1);
   Registry& registry = Seam<Registry>::Get();
@@ -36,17 +39,25 @@ const std::string& FileWithValues(int count) {
     RegistryKey key = platform::kNoKey;
     registry.CreateKey(HKEY_LOCAL_MACHINE, kManyKey, 0, &key);
     for (int i = 0; i < count; ++i) {
-      std::string name = "value" + std::to_string(i);
+      std::string name = (subkeys ? "key" : "value") + std::to_string(i);
       std::u16string wide(name.begin(), name.end());
       static constexpr char16_t kText[] = u"/opt/kivo/modules/lib.so";
-      registry.SetValue(key, wide.c_str(), platform::REG_SZ, kText, sizeof kText);
+      if (subkeys) {
+        RegistryKey subkey = platform::kNoKey;
+        registry.CreateKey(key, wide.c_str(), 0, &subkey);
+        registry.SetValue(subkey, u"path", platform::REG_SZ, kText, sizeof kText);
+        registry.CloseKey(subkey);
+      } else {
+        registry.SetValue(key, wide.c_str(), platform::REG_SZ, kText, sizeof kText);
+      }
     }
     registry.CloseKey(key);
     return kRegSuccess;
   });
   registry.FlushKey(HKEY_LOCAL_MACHINE);
-  return files[count] = file;
+  return files[shape] = file;
 }
+const std::string& FileWithValues(int count) { return FileWith(count, false); }
 
 // An export of the key, or (keyOnly) what kivo reg query KEY reads: its section alone.
 void BM_ExportKeyValues(benchmark::State& state, bool keyOnly) {
@@ -69,6 +80,22 @@ BENCHMARK_CAPTURE(BM_ExportKeyValues, Query, true)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Complexity();
+
+// An export of a key of many subkeys: each one's section, values and (no)
+// subkeys are read between two steps of its parent's enumeration.
+void BM_ExportKeySubkeys(benchmark::State& state) {
+  setenv("KIVO_REGISTRY", FileWith(static_cast<int>(state.range(0)), true).c_str(), 1);
+  for (auto _ : state) {
+    std::string text;
+    platform::RegFileError error;
+    if (!platform::ExportRegFile(u"HKEY_LOCAL_MACHINE\\Software\\Many", &text, &error)) {
+      state.SkipWithError(error.message.c_str());
+    }
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ExportKeySubkeys)->RangeMultiplier(10)->Range(1000, 100000)->Complexity();
 
 // Each value asked twice, for its size and then its data, as callers do.
 void BM_EnumerateKeyValues(benchmark::State& state) {
