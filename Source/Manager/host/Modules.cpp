@@ -1,5 +1,6 @@
 // Module loading, registration passes and the unused-module protocol.
 #include "Platform/DynamicLibrary.h"
+#include "common/OutOfMemoryResult.h"
 #include "host/Host.h"
 #include "kivo/Guids.h"
 #include "kivo/HResult.h"
@@ -70,26 +71,29 @@ uint32_t CHostBase::FreeUnusedModules() {
   return loaded;
 }
 
-// Always loads, replacing the record of the identifier if there is one;
+// Always loads (the loader's paths are C++ strings: out of memory is a
+// result), replacing the record of the identifier if there is one;
 // class resolution calls it only for identifiers without a loaded module.
 HRESULT CHost::LoadModule(const GUID* moduleId, IModule** out) {
-  RegistryText path;
-  HRESULT result = ReadModulePath(*moduleId, &path);
-  if (FAILED(result)) return result;
-  void* library = Libraries().Load(path.c_str());
-  if (library == nullptr) {
-    unsigned error = Libraries().LastError();
-    return error == kNotEnoughMemory || error == kOutOfMemory ? E_OUTOFMEMORY
-                                                              : KIVO_E_LIBRARY_NOT_LOADED;
-  }
-  result = CreateModuleObject(library, out);
-  if (FAILED(result)) {
-    Libraries().Free(library);
-    return result;
-  }
-  // A record that cannot be stored leaves the module loaded but untracked.
-  (void)modules.Track(ModuleRecord{*out, *moduleId, library});
-  return S_OK;
+  return OutOfMemoryResult([&] {
+    RegistryText path;
+    HRESULT result = ReadModulePath(*moduleId, &path);
+    if (FAILED(result)) return result;
+    void* library = Libraries().Load(path.c_str());
+    if (library == nullptr) {
+      unsigned error = Libraries().LastError();
+      return error == kNotEnoughMemory || error == kOutOfMemory ? E_OUTOFMEMORY
+                                                                : KIVO_E_LIBRARY_NOT_LOADED;
+    }
+    result = CreateModuleObject(library, out);
+    if (FAILED(result)) {
+      Libraries().Free(library);
+      return result;
+    }
+    // A record that cannot be stored leaves the module loaded but untracked.
+    (void)modules.Track(ModuleRecord{*out, *moduleId, library});
+    return S_OK;
+  });
 }
 
 // Frees the library of the record holding module; the module object itself

@@ -1,4 +1,5 @@
 // The registration slots: RegisterModule, RegisterClass and FindClassModule, on the registry.
+#include "common/OutOfMemoryResult.h"
 #include "host/Host.h"
 #include "kivo/HResult.h"
 #include "registry/ClassModuleLookup.h"
@@ -10,17 +11,19 @@ namespace kivo {
 HRESULT CHost::RegisterModule(uint32_t, const GUID* moduleId, uint32_t version,
                               const char16_t* name) {
   if (moduleId == nullptr || name == nullptr) return E_POINTER;
-  return RegisterModuleInPass(registration, *moduleId, version, name);
+  return OutOfMemoryResult(
+      [&] { return RegisterModuleInPass(registration, *moduleId, version, name); });
 }
 
 HRESULT CHost::RegisterClass(uint32_t, const GUID* clsid, uint32_t version, const char16_t* name) {
   if (clsid == nullptr || name == nullptr) return E_POINTER;
-  return RegisterClassInPass(registration, *clsid, version, name);
+  return OutOfMemoryResult(
+      [&] { return RegisterClassInPass(registration, *clsid, version, name); });
 }
 
 HRESULT CHost::FindClassModule(const GUID* clsid, GUID* moduleId) {
   if (clsid == nullptr || moduleId == nullptr) return E_POINTER;
-  return LookUpClassModule(*clsid, moduleId);
+  return OutOfMemoryResult([&] { return LookUpClassModule(*clsid, moduleId); });
 }
 
 }  // namespace kivo

@@ -1,4 +1,5 @@
 // Module discovery scan and the rescan-once-and-retry rule.
+#include "common/OutOfMemoryResult.h"
 #include "host/Host.h"
 #include "host/ScanDirectory.h"
 #include "kivo/HResult.h"
@@ -62,23 +63,26 @@ void WriteRegistrations(const CollectedEntries& collected) {
 // and the class cache stay as they are.
 HRESULT CHost::Rescan() {
   rescanned = 1;
-  RegistryText rootDirectory;
-  RegistryText topDirectory;
-  if (ReadDirectories(&rootDirectory, &topDirectory)) {
-    CollectedEntries collected;
-    {
-      ScopedCollection collecting(collected);
-      ScanTree(*this, rootDirectory);
-      ScanTree(*this, topDirectory);
+  // The scan's lists and its collection are C++ containers.
+  return OutOfMemoryResult([this] {
+    RegistryText rootDirectory;
+    RegistryText topDirectory;
+    if (ReadDirectories(&rootDirectory, &topDirectory)) {
+      CollectedEntries collected;
+      {
+        ScopedCollection collecting(collected);
+        ScanTree(*this, rootDirectory);
+        ScanTree(*this, topDirectory);
+      }
+      platform::RegistryStatus status = Registry().Atomically([&collected] {
+        WriteRegistrations(collected);
+        return platform::kRegSuccess;
+      });
+      if (status != platform::kRegSuccess) WriteRegistrations(collected);
     }
-    platform::RegistryStatus status = Registry().Atomically([&collected] {
-      WriteRegistrations(collected);
-      return platform::kRegSuccess;
-    });
-    if (status != platform::kRegSuccess) WriteRegistrations(collected);
-  }
-  FlushRegistry();
-  return S_OK;
+    FlushRegistry();
+    return S_OK;
+  });
 }
 
 // S_FALSE asks the caller to try once more, after the one rescan a host

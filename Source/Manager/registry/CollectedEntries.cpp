@@ -35,6 +35,8 @@ void CollectedEntries::Record(const char16_t* collection, const GUID& id,
                               const char16_t* defaultValue, uint32_t version,
                               const char16_t* name) {
   Entry entry{collection, id, defaultValue, version, name, false};
+  // Room first: once the index names the new entry, adding it must not fail.
+  if (entries_.size() == entries_.capacity()) entries_.reserve(2 * entries_.size() + 1);
   auto [found, added] = index_.try_emplace(KeyOf(collection, id), entries_.size());
   if (added) {
     entries_.push_back(std::move(entry));
