@@ -51,8 +51,10 @@ inline void HeapFree(void* block) {
 // or no memory is left.
 inline void* HeapAllocateZeroed(size_t count, size_t size) {
   if (size != 0 && count > static_cast<size_t>(-1) / size) return nullptr;
-  void* block = HeapAllocate(count * size);
-  if (block != nullptr) std::memset(block, 0, count * size);
+  const size_t bytes = count * size;
+  // A zero-byte request still gets a block of its own, as calloc gives.
+  void* block = HeapAllocate(bytes != 0 ? bytes : 1);
+  if (block != nullptr) std::memset(block, 0, bytes);
   return block;
 }
 

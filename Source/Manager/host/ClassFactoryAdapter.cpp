@@ -21,7 +21,8 @@ HRESULT CClassFactoryAdapter::Create(IModule* module, const GUID& clsid, const G
   if (adapter == nullptr) return E_OUTOFMEMORY;
   HRESULT result = adapter->QueryInterface(iid, out);
   if (FAILED(result)) delete adapter;
-  return result;
+  // On success *out holds the adapter's one reference.
+  return result;  // NOLINT(clang-analyzer-unix.Malloc)
 }
 
 HRESULT CClassFactoryAdapter::QueryInterface(const GUID& iid, void** out) {
