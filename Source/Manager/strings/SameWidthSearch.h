@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -30,6 +29,16 @@ template <typename Unit>
 }
 #endif
 
+// Compared in line, not by a call: a call would send the screen's vectors
+// out of their registers on every block.
+template <typename Unit>
+[[nodiscard]] inline bool SameUnits(const Unit* a, const Unit* b, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // The first start in [first, lastStart] where the `p` units of `pattern`
 // (p >= 1) lie, or null; the haystack runs to lastStart + p. A block of
 // starts is screened at once by the pattern's first and last units, and
@@ -50,7 +59,7 @@ template <typename Unit>
         _mm_and_si128(EqualUnits<Unit>(starts, lead), EqualUnits<Unit>(ends, last))));
     while (candidates != 0) {
       const Unit* candidate = at + __builtin_ctz(candidates) / sizeof(Unit);
-      if (std::memcmp(candidate, pattern, p * sizeof(Unit)) == 0) return candidate;
+      if (SameUnits(candidate, pattern, p)) return candidate;
       // A 16-bit unit sets two bits of the mask.
       candidates &= candidates - 1;
       if constexpr (sizeof(Unit) == 2) candidates &= candidates - 1;
@@ -58,7 +67,7 @@ template <typename Unit>
   }
 #endif
   for (; at <= lastStart; ++at) {
-    if (at[0] == pattern[0] && std::memcmp(at, pattern, p * sizeof(Unit)) == 0) return at;
+    if (SameUnits(at, pattern, p)) return at;
   }
   return nullptr;
 }
