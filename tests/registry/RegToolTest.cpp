@@ -122,15 +122,15 @@ TEST_F(RegTool, RegistryFailuresNameTheFileAndTheCause) {
     ToolRun run;
     std::string err;
   } cases[] = {
-      {Kivo({"reg", "import", in}), failure + "; nothing was written"},
-      {Kivo({"reg", "query", "HKEY_LOCAL_MACHINE\\Software"}), failure},
-      {Kivo({"reg", "query", "HKEY_LOCAL_MACHINE\\Software", "v"}), failure},
-      {Kivo({"reg", "export", "HKEY_LOCAL_MACHINE\\Software"}),
-       "cannot export HKEY_LOCAL_MACHINE\\Software: " + failure},
+      {Kivo({"reg", "import", in}), "kivo reg: " + failure + "; nothing was written"},
+      {Kivo({"reg", "query", "HKEY_LOCAL_MACHINE\\Software"}), "kivo reg: " + failure},
+      {Kivo({"reg", "query", "HKEY_LOCAL_MACHINE\\Software", "v"}), "kivo reg: " + failure},
+      {Kivo({"reg", "export", "HKEY_LOCAL_MACHINE\\Software"}), "kivo reg: " + failure},
+      {Kivo({"list"}), "kivo list: " + failure},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.run.exitCode, 1);
-    EXPECT_EQ(c.run.err, "kivo reg: " + c.err + "\n");
+    EXPECT_EQ(c.run.err, c.err + "\n");
   }
 }
 

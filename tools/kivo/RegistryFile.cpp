@@ -3,6 +3,7 @@
 
 #include "Messages.h"
 #include "Platform/Posix/Registry/RegistryLocation.h"
+#include "Platform/Registry.h"
 #include "Tooling/PathKind.h"
 
 namespace kivo::tool {
@@ -20,8 +21,17 @@ bool RequireRegistryFile(std::string_view command) {
     return false;
   }
   switch (platform::KindOfPath(file)) {
-    case platform::PathKind::kRegularFile:
-      return true;
+    case platform::PathKind::kRegularFile: {
+      // A file that is no registry (or one that cannot be read) would
+      // otherwise read as an empty one.
+      uint32_t subkeys = 0;
+      const platform::RegistryStatus status =
+          platform::Seam<platform::Registry>::Get().QueryInfoKey(platform::HKEY_LOCAL_MACHINE,
+                                                                 &subkeys, nullptr);
+      if (status == platform::kRegSuccess) return true;
+      ReportFailure(command, platform::RegistryFailure(status));
+      return false;
+    }
     case platform::PathKind::kMissing:
       ReportFailure(command, "no registry file at " + file +
                                  " (set KIVO_REGISTRY, or make one with kivo scan --root DIR)");

@@ -11,7 +11,8 @@ namespace kivo::tool {
 
 // A command that only reads must not create the registry (the library
 // would make the file and its folders on first use): true when the file is
-// there; otherwise reports that it is missing, naming it, and is false.
+// there and opens as a registry; otherwise reports why not, naming it,
+// and is false.
 [[nodiscard]] bool RequireRegistryFile(std::string_view command);
 
 }  // namespace kivo::tool
