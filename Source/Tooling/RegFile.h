@@ -73,9 +73,13 @@ inline constexpr size_t kMaxRegFileChangeBytes = size_t{1} << 30;
                                  RegFileError* error, bool keyOnly = false);
 
 // "HKEY_LOCAL_MACHINE\Software\X" into its root and "Software\X". The root's
-// name is matched without case; a trailing backslash is allowed.
+// name is matched without case; a trailing backslash is allowed. False for
+// another root, or a level whose name is empty or too long: kNotAKeyName.
 [[nodiscard]] bool SplitKeyName(std::u16string_view keyName, RegistryKey* root,
                                 std::u16string* subkey);
+inline constexpr std::string_view kNotAKeyName =
+    "not a key of HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER (each level's name 1 to 255 "
+    "characters)";
 // "HKEY_LOCAL_MACHINE" or "HKEY_CURRENT_USER".
 [[nodiscard]] std::u16string_view RootName(RegistryKey root);
 

@@ -142,7 +142,7 @@ class Reader {
     change.line = number;
     std::u16string subkey;
     if (!FitsRegText(name) || !SplitKeyName(name, &change.root, &subkey)) {
-      return Fail(number, "not a key of HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER");
+      return Fail(number, std::string(kNotAKeyName));
     }
     if (deleting && subkey.empty()) return Fail(number, "a root key cannot be deleted");
     // Deeper keys are never made; an old one may still be deleted.

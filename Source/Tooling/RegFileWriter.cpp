@@ -162,7 +162,7 @@ bool ExportRegFile(std::u16string_view keyName, std::string* text, RegFileError*
   RegistryKey root = kNoKey;
   std::u16string subkey;
   if (!keyName.empty() && !SplitKeyName(keyName, &root, &subkey)) {
-    error->message = "not a key of HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER";
+    error->message = kNotAKeyName;
     return false;
   }
   // One read transaction: a consistent view while other processes write,

@@ -78,6 +78,7 @@ TEST_F(CommandLine, UsageErrorsExitTwoAndNameTheArgument) {
       {{"reg", "frobnicate"}, "kivo reg: unknown action 'frobnicate'"},
       {{"reg", "import"}, "kivo reg: import wants one FILE"},
       {{"reg", "query", "HKEY_NOWHERE\\x"}, "'HKEY_NOWHERE\\x' is not a key"},
+      {{"reg", "query", "HKEY_LOCAL_MACHINE\\\\x"}, "level's name 1 to 255 characters"},
       {{"create", "not-a-guid"}, "kivo create: 'not-a-guid' is no CLSID"},
       {{"register"}, "kivo register: name at least one module"},
       {{"listen", "--port=seventy"}, "kivo listen: bad value 'seventy' for --port"},

@@ -160,9 +160,7 @@ int Query(std::span<char*> args) {
   RegistryKey root = kNoKey;
   std::u16string subkey;
   if (!SplitKeyName(Utf8ToUtf16(keyName), &root, &subkey)) {
-    return ReportUsageError(kCommand, "'" + keyName +
-                                          "' is not a key of HKEY_LOCAL_MACHINE or "
-                                          "HKEY_CURRENT_USER");
+    return ReportUsageError(kCommand, "'" + keyName + "' is " + std::string(kNotAKeyName));
   }
   if (!RequireRegistryFile(kCommand)) return kExitFailure;
   Registry& registry = Seam<Registry>::Get();
