@@ -76,14 +76,19 @@ TEST_F(ScanRefusal, AMissingRootFolderChangesNothing) {
   ExpectRefused({"scan"}, "ROOTDIR (HKEY_LOCAL_MACHINE\\Software\\Zentrova) is not set");
 }
 
-// The registry holds paths as text: a folder whose name is not UTF-8 would
-// be stored as another name, which the scan would then miss.
-TEST_F(ScanRefusal, AFolderNameThatIsNotUtf8ChangesNothing) {
-  const fs::path folder = work_ / "lat\xE9n";
-  fs::create_directory(folder);
-  CopyDll(KIVO_TEST_MODULE_PAIR, folder / "pair.dll");
-  ExpectRefused({"scan", "--root", folder.string()}, "is not UTF-8 text");
-  ExpectRefused({"demo", "--modules", folder.string()}, "is not UTF-8 text");
+// The registry holds ROOTDIR as 16-bit text that the scan reads through 260
+// characters: a folder whose name is not UTF-8 would come back as another
+// name, a longer one not at all, and the scan would then drop everything.
+TEST_F(ScanRefusal, AFolderNameTheRegistryCannotHoldChangesNothing) {
+  const fs::path latin1 = work_ / "lat\xE9n";
+  const fs::path deep =
+      work_ / std::string(100, 'a') / std::string(100, 'b') / std::string(60, 'c');
+  for (const auto& [folder, message] :
+       {std::pair{latin1, "is not UTF-8 text"}, {deep, "is longer than 259 characters"}}) {
+    CopyDll(KIVO_TEST_MODULE_PAIR, folder / "pair.dll");
+    ExpectRefused({"scan", "--root", folder.string()}, message);
+    ExpectRefused({"demo", "--modules", folder.string()}, message);
+  }
 }
 
 TEST_F(ScanRefusal, AMissingTopDirChangesNothing) {

@@ -26,12 +26,20 @@ ScanFolders ReadScanFolders() {
 }
 
 bool CheckFolder(std::string_view command, std::string_view what, const std::string& folder) {
-  // The registry stores the name as 16-bit text; other bytes would come
-  // back as another name, and the scan would walk nothing.
-  if (platform::Utf16ToUtf8(platform::Utf8ToUtf16(folder)) != folder) {
+  // The registry holds the name as 16-bit text, which the scan reads
+  // through kPathCapacity characters: other bytes would come back as
+  // another name, a longer name not at all, and the scan would walk nothing.
+  const std::u16string stored = platform::Utf8ToUtf16(folder);
+  if (platform::Utf16ToUtf8(stored) != folder) {
     ReportFailure(command, std::string(what) + " " + folder +
                                " is not UTF-8 text, which the registry cannot hold; nothing was "
                                "changed");
+    return false;
+  }
+  if (stored.size() >= kPathCapacity) {
+    ReportFailure(command, std::string(what) + " " + folder + " is longer than " +
+                               std::to_string(kPathCapacity - 1) +
+                               " characters, more than the scan reads; nothing was changed");
     return false;
   }
   switch (platform::KindOfPath(folder)) {

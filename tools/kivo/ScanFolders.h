@@ -26,7 +26,7 @@ struct ScanFolders {
 [[nodiscard]] bool CheckScanFolders(std::string_view command, const ScanFolders& folders);
 
 // The same check for a folder about to become ROOTDIR, which must also be
-// UTF-8 text for the registry to hold it.
+// UTF-8 text of at most 259 characters for the registry to hold it.
 [[nodiscard]] bool CheckFolder(std::string_view command, std::string_view what,
                                const std::string& folder);
 
