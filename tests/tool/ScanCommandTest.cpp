@@ -62,13 +62,16 @@ TEST_F(ScanCommand, ADryRunListsWhatARescanWouldRegisterAndDropAndChangesNothing
 }
 
 TEST_F(ScanCommand, VerboseSaysWhyEachFileWasSkipped) {
+  const std::string tooLong(250, 'l');  // a folder whose path the scan cannot build
+  WriteFile(tree_ / tooLong / "deep.dll", "");
   const ToolRun run = tool_.Run({"scan", "--verbose", "--root", tree_.path().string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const std::string root = tree_.path().string();
   struct Case {
     std::string line;
   } cases[] = {
-      {"7 files examined:\n"},
+      {"8 files examined:\n"},
+      {root + "/" + tooLong + "  its path is longer than the scan takes\n"},
       {"registered  " + root + "/pair.dll\n"},
       {"registered  " + root + "/sub/factory.dll\n"},
       {"skipped     " + root + "/readme.txt"},

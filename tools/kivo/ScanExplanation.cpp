@@ -46,6 +46,7 @@ class Walk {
     while (files.NextEntry(listing, &entry)) {
       if (entry.isDirectory && IsDotOrDotDot(entry.name)) continue;
       if (!directory.AppendSeparator() || !directory.Append(entry.name)) {
+        directory.Truncate(length);  // without the separator that did fit
         verdicts_.push_back(
             {platform::Utf16ToUtf8(directory.Text()) + "/" + platform::Utf16ToUtf8(entry.name),
              false, "its path is longer than the scan takes"});
