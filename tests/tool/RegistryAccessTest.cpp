@@ -124,6 +124,24 @@ TEST_F(ReadOnlyRegistry, ScanAndRegisterFailWithTheReason) {
   EXPECT_TRUE(Contains(tool_.Run({"list"}).out, "1 module registered:\n"));
 }
 
+// The demo's own registry and the dry run's copy go to $TMPDIR.
+TEST(RegistryAccess, ATemporaryFolderThatCannotBeMadeIsNamed) {
+  const TempRegistry registry;
+  const TempDirectory folder;
+  const std::string missing = (folder / "missing").string();
+  for (const auto& [args, environment] :
+       {std::pair{std::vector<std::string>{"scan", "--dry-run", "--root", folder.path().string()},
+                  std::string()},
+        {std::vector<std::string>{"demo"}, std::string("env -u KIVO_REGISTRY")}}) {
+    const ToolRun run = ToolRunner().Run(args, "", environment + " TMPDIR=" + Quote(missing));
+    EXPECT_EQ(run.exitCode, 1) << args[0] << ": " << run.out;
+    EXPECT_TRUE(Contains(
+        run.err, "cannot make a temporary folder in " + missing + ": No such file or directory"))
+        << run.err;
+  }
+  EXPECT_FALSE(fs::exists(registry.file()));
+}
+
 TEST(RegistryAccess, AFileThatIsNoRegistryIsNotScanned) {
   const TempDirectory folder;
   const fs::path file = folder / "r.db";

@@ -268,9 +268,9 @@ int RunDemo(std::span<char*> args) {
   DemoOptions options;
   if (!ParseOptions(args, &options)) return kExitUsage;
   DemoRegistry registry;
-  if (!registry.Choose(options)) return ReportFailure(kCommand, "cannot set up a registry file");
-  if (!ChooseModules(registry, &options)) return kExitFailure;
   std::string reason;
+  if (!registry.Choose(options, &reason)) return ReportFailure(kCommand, reason);
+  if (!ChooseModules(registry, &options)) return kExitFailure;
   if (!RegistryTakesWrites(&reason)) return ReportFailure(kCommand, reason);
 
   Ref<IHost> host;

@@ -15,7 +15,7 @@ constexpr const char* kDefaultDebugIp = "127.0.0.1";
 
 }  // namespace
 
-bool DemoRegistry::Choose(const DemoOptions& options) {
+bool DemoRegistry::Choose(const DemoOptions& options, std::string* reason) {
   if (options.registry) {
     file_ = *options.registry;
     origin_ = "given with --registry";
@@ -23,13 +23,15 @@ bool DemoRegistry::Choose(const DemoOptions& options) {
     file_ = *fromEnvironment;
     origin_ = "$KIVO_REGISTRY: its module and class registrations are rebuilt by the scan";
   } else {
-    temporaryFolder_ = platform::CreateTemporaryFolder("kivo-demo-");
+    temporaryFolder_ = platform::CreateTemporaryFolder("kivo-demo-", reason);
     if (temporaryFolder_.empty()) return false;
     file_ = temporaryFolder_ + "/registry.db";
     origin_ = "a temporary file of the demo's own, removed at the end";
   }
   ownsFile_ = !temporaryFolder_.empty() || options.registry.has_value();
-  return platform::SetEnvironmentVariable("KIVO_REGISTRY", file_);
+  if (platform::SetEnvironmentVariable("KIVO_REGISTRY", file_)) return true;
+  *reason = "cannot point KIVO_REGISTRY at " + file_;
+  return false;
 }
 
 DemoRegistry::~DemoRegistry() {

@@ -21,8 +21,9 @@ class DemoRegistry {
   DemoRegistry& operator=(const DemoRegistry&) = delete;
   ~DemoRegistry();
 
-  // Picks the file and points $KIVO_REGISTRY at it, before any host exists.
-  [[nodiscard]] bool Choose(const DemoOptions& options);
+  // Picks the file and points $KIVO_REGISTRY at it, before any host exists;
+  // false with the reason when it cannot.
+  [[nodiscard]] bool Choose(const DemoOptions& options, std::string* reason);
   // Points "ROOTDIR" at the modules and "DebugIP" at the listener, and
   // prints what they hold.
   void Configure(const DemoOptions& options) const;

@@ -18,9 +18,9 @@ bool RegistrySandbox::Enter(std::string* reason) {
     *reason = "cannot read the registry " + original_ + ": " + error.message;
     return false;
   }
-  folder_ = platform::CreateTemporaryFolder("kivo-dry-run-");
+  folder_ = platform::CreateTemporaryFolder("kivo-dry-run-", reason);
   if (folder_.empty()) {
-    *reason = "cannot make a temporary folder for the copy of the registry";
+    *reason += " (for the copy of the registry)";
     return false;
   }
   if (!platform::SetEnvironmentVariable("KIVO_REGISTRY", folder_ + "/registry.db")) {

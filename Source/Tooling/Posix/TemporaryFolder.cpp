@@ -3,16 +3,23 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <system_error>
 
 #include "Platform/Environment.h"
+#include "Tooling/SystemError.h"
 
 namespace kivo::platform {
 
-std::string CreateTemporaryFolder(const std::string& prefix) {
-  std::string pattern = EnvironmentVariable("TMPDIR").value_or("/tmp") + "/" + prefix + "XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return {};
+std::string CreateTemporaryFolder(const std::string& prefix, std::string* reason) {
+  const std::string base = EnvironmentVariable("TMPDIR").value_or("/tmp");
+  std::string pattern = base + "/" + prefix + "XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    *reason = "cannot make a temporary folder in " + base + ": " + SystemErrorText(errno);
+    return {};
+  }
   return pattern;
 }
 

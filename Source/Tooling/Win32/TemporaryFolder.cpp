@@ -6,20 +6,27 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Platform/Win32/SystemMessage.h"
+
 namespace kivo::platform {
 
-std::string CreateTemporaryFolder(const std::string& prefix) {
+std::string CreateTemporaryFolder(const std::string& prefix, std::string* reason) {
   std::error_code error;
   std::filesystem::path base = std::filesystem::temp_directory_path(error);
-  if (error) return {};
+  if (error) {
+    *reason = "cannot find the temporary folder: " + error.message();
+    return {};
+  }
   // CreateDirectoryW fails on a name that exists, so the folder is new and ours.
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     std::filesystem::path candidate =
         base / (prefix + std::to_string(GetCurrentProcessId()) + "-" +
                 std::to_string(GetTickCount64()) + "-" + std::to_string(attempt));
     if (CreateDirectoryW(candidate.c_str(), nullptr)) return candidate.string();
-    if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
+    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
+  *reason =
+      "cannot make a temporary folder in " + base.string() + ": " + SystemMessage(GetLastError());
   return {};
 }
 
