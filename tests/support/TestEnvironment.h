@@ -22,6 +22,8 @@ class TempDirectory {
     for (int attempt = 0; attempt < 100 && !error; ++attempt) {
       std::filesystem::path candidate = base / ("kivo-test-" + std::to_string(names()));
       if (std::filesystem::create_directory(candidate, error)) {
+        // This user's alone, as mkdtemp makes them.
+        std::filesystem::permissions(candidate, std::filesystem::perms::owner_all, error);
         path_ = candidate;
         return;
       }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Platform/BuiltInLibraries.h"
+#include "Platform/Files.h"
 #include "Platform/TextConversion.h"
 #include "Platform/Win32/SystemMessage.h"
 #include "Platform/Win32/WideText.h"
@@ -25,9 +26,16 @@ class Win32DynamicLibrary final : public DynamicLibrary {
     if (const BuiltInLibrary* builtIn = FindBuiltInLibrary(path)) {
       return const_cast<BuiltInLibrary*>(builtIn);
     }
+    // A name with a folder in it is taken from the working directory, and
+    // its own folder is searched for what it needs; a bare name is the
+    // system's search. The full name stays valid when the directory changes.
+    std::u16string name(path);
+    bool inFolder = name.find_first_of(u"/\\") != std::u16string::npos;
+    if (inFolder) name = Utf8ToUtf16(AbsolutePath(Utf16ToUtf8(name)));
     // No dialog for a library that cannot be loaded: the caller reports it.
     UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE handle = LoadLibraryExW(AsWide(path), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    HMODULE handle =
+        LoadLibraryExW(AsWide(name.c_str()), nullptr, inFolder ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
     DWORD error = GetLastError();
     SetErrorMode(previous);
     if (handle == nullptr) {
