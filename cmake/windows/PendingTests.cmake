@@ -8,7 +8,6 @@ set(kivo_windows_pending_tests
     build_tests              # nm -D on an ELF library (tests/windows checks Kivo.dll)
     listen_tests             # POSIX sockets and processes
     reg_tool_tests           # fork and wait
-    registry_service_tests   # the SQLite file itself, mounts
     module_platform_tests    # link.h, mkfifo
     module_scan_tests        # link.h
     module_tool_tests        # fork and wait
@@ -26,6 +25,7 @@ set(kivo_windows_pending_sources
     HostPublicationTest.cpp  # reads the block with shm_open
     SharedFileTest.cpp       # processes sharing the SQLite file: fork and wait
     KeyHelpersTest.cpp       # HandEdit.h edits the SQLite file
+    RegFileTest.cpp          # HandEdit.h edits the SQLite file
     ServiceSeamsTest.cpp     # ParseMemInfo, the /proc reader, is POSIX's
     ExampleAppTest.cpp       # popen with a POSIX shell's command line
 )
@@ -47,7 +47,13 @@ set(kivo_windows_differing_tests
     Registration.AnOlderModuleKeepsItsEntryButStillNamesItsClasses
     # ...and its "Z:" makes the name two characters longer than the path given.
     Registration.AModuleLibraryPathMustBeNamedInFull
-    # The system registry is always there: no registry file can be unusable.
+    # No transaction to share, and Wine lists values by name (see the README).
+    RegistryService.SubkeysEnumerateInNameOrderAndValuesInWritingOrder
+    RegistryService.AtomicWorkIsAllOrNothing
+    RegistryService.ReadsTogetherMayWriteAndJoinATransaction
+    # The system registry is always there: no registry file can be unusable,
+    # and none is opened or dropped with the handles on it.
+    RegistryService.WritesPersistInTheFileAcrossConnections
     SelfRegistration.FailsWhenThePathOrTheRegistryIsMissing
     Registration.FailedWritesFollowTheirOrder
     # ole32's CoGetClassObject answers CO_E_NOTINITIALIZED in a thread

@@ -1,15 +1,19 @@
 // The platform registry on a real file: names, levels, deletion, buffers, handles, files.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include "ChildProcess.h"
+#endif
 #include "Platform/Registry.h"
 #include "TestEnvironment.h"
 
@@ -157,6 +161,8 @@ TEST_F(RegistryService, SubkeysEnumerateInNameOrderAndValuesInWritingOrder) {
   registry.CloseKey(key);
 }
 
+#ifndef _WIN32
+// Another process and a rollback between steps: both POSIX only here.
 // Each step reads the key as it is at that step, whoever changed it since
 // the step before.
 TEST_F(RegistryService, EnumerationFollowsChangesBetweenSteps) {
@@ -196,6 +202,7 @@ TEST_F(RegistryService, EnumerationFollowsChangesBetweenSteps) {
   EXPECT_EQ(ValueName(key, 3), u"<none>");
   registry.CloseKey(key);
 }
+#endif  // _WIN32
 
 TEST_F(RegistryService, QueryIntoASmallBufferFailsAndLeavesItAlone) {
   RegistryKey key = Create(HKEY_CURRENT_USER, u"Buffers");
@@ -316,6 +323,9 @@ TEST_F(RegistryService, ReadsTogetherMayWriteAndJoinATransaction) {
       << "the write joined the transaction that failed";
   registry.CloseKey(key);
 }
+
+#ifndef _WIN32
+// The registry file: there is none on Windows, where the system keeps the registry.
 
 // The file's location comes from the environment; missing folders are made.
 TEST(RegistryLocationTest, DefaultFileLiesUnderTheDataHomeOrHome) {
@@ -473,6 +483,8 @@ TEST(RegistryFileTest, ForeignOrCorruptFilesFailCleanly) {
     EXPECT_EQ(after, c.content);
   }
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace kivo::platform

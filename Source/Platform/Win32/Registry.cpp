@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "Platform/Environment.h"
@@ -47,8 +48,9 @@ size_t BoundedLength(const char16_t* text, size_t limit) {
 
 // The device's rules for a subkey path, which the system checks less
 // strictly: no empty level, no level longer than a key name may be.
-RegistryStatus CheckSubkey(const char16_t* subkey, std::wstring* path) {
+RegistryStatus CheckSubkey(const char16_t* subkey, std::wstring* path, uint32_t* levels) {
   path->clear();
+  *levels = 0;
   if (subkey == nullptr) return kRegSuccess;
   std::u16string_view rest(subkey);
   if (!rest.empty() && rest.back() == u'\\') rest.remove_suffix(1);
@@ -59,6 +61,7 @@ RegistryStatus CheckSubkey(const char16_t* subkey, std::wstring* path) {
     size_t level = at - levelStart;
     if (level == 0) return kRegBadPathName;
     if (level > kMaxKeyNameLength) return kRegInvalidParameter;
+    ++*levels;
     levelStart = at + 1;
   }
   path->assign(AsWide(rest.data()), rest.size());
@@ -71,6 +74,11 @@ RegistryStatus CheckValueName(const char16_t* name) {
 }
 
 const wchar_t* ValueName(const char16_t* name) { return name != nullptr ? AsWide(name) : L""; }
+
+struct OpenKeyRecord {
+  HKEY key = nullptr;
+  uint32_t depth = 0;  // levels below its root
+};
 
 class SystemRegistry final : public Registry {
  public:
@@ -89,7 +97,7 @@ class SystemRegistry final : public Registry {
     if (IsRoot(key)) return kRegSuccess;
     auto found = handles_.find(static_cast<uint64_t>(key));
     if (found == handles_.end()) return kRegInvalidHandle;
-    RegCloseKey(found->second);
+    RegCloseKey(found->second.key);
     handles_.erase(found);
     return kRegSuccess;
   }
@@ -162,7 +170,8 @@ class SystemRegistry final : public Registry {
 
   RegistryStatus DeleteKey(RegistryKey key, const char16_t* subkey) override {
     std::wstring path;
-    RegistryStatus checked = CheckSubkey(subkey, &path);
+    uint32_t levels = 0;
+    RegistryStatus checked = CheckSubkey(subkey, &path, &levels);
     if (checked != kRegSuccess) return checked;
     if (path.empty() && IsRoot(key)) return kRegInvalidParameter;
     return WithKey(key, [&](HKEY system) -> RegistryStatus {
@@ -238,38 +247,50 @@ class SystemRegistry final : public Registry {
     if (result == nullptr) return kRegInvalidParameter;
     *result = kNoKey;
     std::wstring path;
-    RegistryStatus checked = CheckSubkey(subkey, &path);
+    uint32_t levels = 0;
+    RegistryStatus checked = CheckSubkey(subkey, &path, &levels);
     if (checked != kRegSuccess) return checked;
-    return WithKey(parent, [&](HKEY system) -> RegistryStatus {
+    return WithKey(parent, [&](HKEY system, uint32_t depth) -> RegistryStatus {
+      // The depth is the device's, below the layer's root, wherever the
+      // system keeps that root.
+      if (create && depth + levels > kMaxKeyDepth) return kRegInvalidParameter;
       HKEY opened = nullptr;
       LSTATUS status = create ? RegCreateKeyExW(system, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                                                 nullptr, &opened, nullptr)
                               : RegOpenKeyExW(system, path.c_str(), 0, KEY_ALL_ACCESS, &opened);
       if (status != ERROR_SUCCESS) return status;
       uint64_t handle = nextHandle_++;
-      handles_.emplace(handle, opened);
+      handles_.emplace(handle, OpenKeyRecord{opened, depth + levels});
       *result = RegistryKey{handle};
       return status;
     });
   }
 
-  // Runs `operation` on the system key behind `key`.
+  // Runs `operation` on the system key behind `key`, given the key alone
+  // or with its depth below its root.
   template <class Operation>
   RegistryStatus WithKey(RegistryKey key, const Operation& operation) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    HKEY system = nullptr;
-    RegistryStatus status = SystemKey(key, &system);
+    OpenKeyRecord record;
+    RegistryStatus status = SystemKey(key, &record);
     if (status != kRegSuccess) return status;
-    return static_cast<RegistryStatus>(operation(system));
+    if constexpr (std::is_invocable_v<Operation, HKEY, uint32_t>) {
+      return static_cast<RegistryStatus>(operation(record.key, record.depth));
+    } else {
+      return static_cast<RegistryStatus>(operation(record.key));
+    }
   }
 
-  RegistryStatus SystemKey(RegistryKey key, HKEY* system) {
+  RegistryStatus SystemKey(RegistryKey key, OpenKeyRecord* record) {
     for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-      if (key == LayerRoot(root)) return RootKey(root, system);
+      if (key == LayerRoot(root)) {
+        record->depth = 0;
+        return RootKey(root, &record->key);
+      }
     }
     auto found = handles_.find(static_cast<uint64_t>(key));
     if (found == handles_.end()) return kRegInvalidHandle;
-    *system = found->second;
+    *record = found->second;
     return kRegSuccess;
   }
 
@@ -300,7 +321,7 @@ class SystemRegistry final : public Registry {
   }
 
   std::recursive_mutex mutex_;
-  std::unordered_map<uint64_t, HKEY> handles_;
+  std::unordered_map<uint64_t, OpenKeyRecord> handles_;
   // Above every root value, so a handle never looks like a root.
   uint64_t nextHandle_ = uint64_t{1} << 32;
   std::string separateLocation_;
