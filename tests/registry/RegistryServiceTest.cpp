@@ -428,8 +428,8 @@ TEST(RegistryFileTest, AFullDiskIsToldAsSuch) {
   EXPECT_EQ(code, 0);
 }
 
-// A file this user may read but not write, as another user's would be.
-TEST(RegistryFileTest, AReadOnlyFileIsToldAsSuch) {
+// A file this user may read but not write, then neither, as another user's would be.
+TEST(RegistryFileTest, AReadOnlyOrUnreadableFileIsToldAsSuch) {
   int code = test::ExitCodeOf(test::Child([] {
     // Root writes any file: become nobody, whose files a mode does guard.
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 10;
@@ -445,7 +445,14 @@ TEST(RegistryFileTest, AReadOnlyFileIsToldAsSuch) {
     std::filesystem::permissions(file.file(), std::filesystem::perms::owner_read);
     if (registry.OpenKey(HKEY_LOCAL_MACHINE, u"Before", 0, &key) != kRegSuccess) return 13;
     registry.CloseKey(key);
-    return registry.CreateKey(HKEY_LOCAL_MACHINE, u"After", 0, &key) == kRegReadOnly ? 0 : 14;
+    if (registry.CreateKey(HKEY_LOCAL_MACHINE, u"After", 0, &key) != kRegReadOnly) return 14;
+    // Nor read: an unreadable file is no missing key.
+    {
+      test::TempRegistry elsewhere;
+      if (registry.OpenKey(HKEY_LOCAL_MACHINE, u"x", 0, &key) != kRegNotFound) return 15;
+    }
+    std::filesystem::permissions(file.file(), std::filesystem::perms::none);
+    return registry.OpenKey(HKEY_LOCAL_MACHINE, u"Before", 0, &key) == kRegAccessDenied ? 0 : 16;
   }));
   EXPECT_EQ(code, 0);
 }
