@@ -348,9 +348,13 @@ class SqliteRegistry final : public Registry {
       Disconnect();
     }
     if (!CreateParentFolders(wantedPath_)) return kRegPathNotFound;
-    RegistryStatus status = RegistryDatabase::Open(wantedPath_, &database_);
+    std::unique_ptr<RegistryDatabase> opened;
+    RegistryStatus status = RegistryDatabase::Open(wantedPath_, &opened);
     if (status != kRegSuccess) return status;
+    // The copy may run out of memory: the connection is not kept without
+    // its path and owner, which would take it for a parent's and leak it.
     path_ = wantedPath_;
+    database_ = std::move(opened);
     owner_ = process;
     return kRegSuccess;
   }

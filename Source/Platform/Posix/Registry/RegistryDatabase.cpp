@@ -2,6 +2,7 @@
 #include "Platform/Posix/Registry/RegistryDatabase.h"
 
 #include <cerrno>
+#include <new>
 
 namespace kivo::platform {
 namespace {
@@ -185,7 +186,12 @@ RegistryStatus RegistryDatabase::Open(const std::string& path,
     sqlite3_close(db);
     return status;
   }
-  std::unique_ptr<RegistryDatabase> database(new RegistryDatabase(db));
+  // Nothrow: a throw here would leave the connection open for good.
+  std::unique_ptr<RegistryDatabase> database(new (std::nothrow) RegistryDatabase(db));
+  if (database == nullptr) {
+    sqlite3_close(db);
+    return kRegOutOfMemory;
+  }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   RegistryStatus status = database->PrepareSchema();
   if (status != kRegSuccess) return status;
