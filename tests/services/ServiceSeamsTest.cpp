@@ -220,6 +220,8 @@ TEST(PosixClock, SettingFieldsOutOfRangeIsRefusedBeforeTheClockIsTouched) {
   EXPECT_FALSE(real.SetLocalTime(platform::SystemTime{2004, 1, 0, 1, 24, 0, 0, 0}));
 }
 
+#ifndef _WIN32
+// The /proc/meminfo reader is POSIX's.
 TEST(MemInfo, FiguresAreBytesCappedAt32Bits) {
   struct Case {
     const char* text;
@@ -240,6 +242,7 @@ TEST(MemInfo, FiguresAreBytesCappedAt32Bits) {
     EXPECT_EQ(figures.availablePhysical, c.available) << c.text;
   }
 }
+#endif
 
 class AlertTest : public HostServicesTest {
  protected:
