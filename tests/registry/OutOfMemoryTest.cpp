@@ -98,5 +98,20 @@ TEST_F(OutOfMemory, LoadingAndScanningAnswerIt) {
   EXPECT_GT(RunOutOfMemoryAtEachAllocation([&] { return host->Rescan(); }), 0);
 }
 
+// The memory figures and alerts are what a program turns to when memory
+// has run out: they answer without any.
+TEST_F(OutOfMemory, MemoryFiguresAndAlertsNeedNone) {
+  TempDirectory logs;
+  ScopedEnvironment alerts("KIVO_ALERT_LOG", (logs / "alerts.log").string());
+  uint32_t figures[4] = {};
+  gAllowed = 0;
+  HRESULT results[] = {host->GetTotalMemory(&figures[0]), host->GetFreeMemory(&figures[1]),
+                       host->GetTotalMemory2(&figures[2]), host->GetFreeMemory2(&figures[3])};
+  host->Alert(u"out of memory", 1, 0);
+  gAllowed = -1;
+  for (HRESULT result : results) EXPECT_EQ(result, S_OK);
+  EXPECT_GT(figures[0], 0u);
+}
+
 }  // namespace
 }  // namespace kivo::test

@@ -43,15 +43,20 @@ uint32_t Capped(uint64_t bytes) { return static_cast<uint32_t>(bytes < kCap ? by
 
 class ProcMemoryStatus final : public MemoryStatus {
  public:
+  // Into a buffer of its own, which holds the whole file many times over:
+  // the memory slots must answer when memory has run out.
   MemoryFigures Read() override {
-    std::string text;
+    char text[16384];
+    size_t size = 0;
     if (FILE* file = std::fopen("/proc/meminfo", "r")) {
-      char chunk[4096];
       size_t got = 0;
-      while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+      while (size < sizeof text &&
+             (got = std::fread(text + size, 1, sizeof text - size, file)) > 0) {
+        size += got;
+      }
       std::fclose(file);
     }
-    return ParseMemInfo(text);
+    return ParseMemInfo(std::string_view(text, size));
   }
 };
 
