@@ -108,9 +108,13 @@ TEST_F(ModuleCommands, RegisterAndUnregisterRunTheModulesOwnPass) {
                                      factory + "), 2 classes removed:\n"))
       << byId.out;
   EXPECT_TRUE(Contains(byId.out, "  removed  " + GuidToString(kGammaClass))) << byId.out;
-  // By file.
-  const ToolRun byFile = tool_.Run({"unregister", (tree_ / "pair.dll").string()});
+  // By file, spelt otherwise than its registration.
+  const std::string pair = (tree_.path() / "." / "pair.dll").string();
+  const ToolRun byFile = tool_.Run({"unregister", pair});
   EXPECT_EQ(byFile.exitCode, 0) << byFile.err;
+  EXPECT_TRUE(Contains(byFile.out, "unregistered " + GuidToString(kPairModule) + " Pair (" + pair +
+                                       "), 2 classes removed:\n"))
+      << byFile.out;
   EXPECT_TRUE(Contains(tool_.Run({"list"}).out, "0 modules registered:\n0 classes registered:\n"));
 }
 

@@ -115,10 +115,13 @@ bool Unregister(const std::string& operand) {
   std::copy_if(
       before.classes.begin(), before.classes.end(), std::back_inserter(removed),
       [&](const Registration& entry) { return !HoldsIdentifier(after.classes, entry.id); });
-  const Registration* module = FindModule(before, HasPath, path);
-  const std::string what = module != nullptr && !HoldsIdentifier(after.modules, module->id)
-                               ? module->id + " " + module->name
-                               : "no module entry";
+  // The module entry that went, found by identifier: the file may be spelt
+  // otherwise than its registration ("./x.dll").
+  const auto gone = std::find_if(
+      before.modules.begin(), before.modules.end(),
+      [&](const Registration& entry) { return !HoldsIdentifier(after.modules, entry.id); });
+  const std::string what =
+      gone != before.modules.end() ? gone->id + " " + gone->name : "no module entry";
   std::printf("unregistered %s (%s), %s removed:\n", what.c_str(), path.c_str(),
               Counted(removed.size(), "class", "classes").c_str());
   PrintClasses("removed", removed);
