@@ -2,8 +2,8 @@
 #include "RegistryFile.h"
 
 #include "Messages.h"
-#include "Platform/Posix/Registry/RegistryLocation.h"
 #include "Platform/Registry.h"
+#include "Platform/RegistryLocation.h"
 #include "Tooling/PathKind.h"
 
 namespace kivo::tool {

@@ -1,5 +1,5 @@
 // RegistryLocation: the name that keeps a registry apart, $KIVO_REGISTRY.
-#include "Platform/Posix/Registry/RegistryLocation.h"
+#include "Platform/RegistryLocation.h"
 
 #include "Platform/Environment.h"
 

@@ -1,8 +1,8 @@
 // RegistryFailure: a registry status in words, after the registry file it concerns.
 #include <string>
 
-#include "Platform/Posix/Registry/RegistryLocation.h"
 #include "Platform/Registry.h"
+#include "Platform/RegistryLocation.h"
 
 namespace kivo::platform {
 

@@ -1,15 +1,11 @@
-// RegistryLocation: where the registry file lies.
+// RegistryLocation: where the registry file lies, and the folders above it.
 #pragma once
 
 #include <string>
 
-namespace kivo::platform {
+#include "Platform/RegistryLocation.h"
 
-// $KIVO_REGISTRY when set and not empty; otherwise
-// $XDG_DATA_HOME/kivo/registry.db (an absolute $XDG_DATA_HOME only), else
-// $HOME/.local/share/kivo/registry.db. Empty when none can be named. Into
-// `path`, reusing its storage: asked before every operation.
-void RegistryFilePath(std::string* path);
+namespace kivo::platform {
 
 // Creates the folders above `file` that are missing (mode 0700). False when
 // one cannot be created.
