@@ -1,6 +1,7 @@
 // Rescan: the registrations rebuilt from the two directory trees the registry names.
 #include <gtest/gtest.h>
 
+#include "FailingHeap.h"
 #include "HostFixture.h"
 #include "ModuleTestSupport.h"
 #include "RecordingSeams.h"
@@ -83,6 +84,31 @@ TEST_F(Rescan, RebuildsInOneTransactionOrWithoutOneWhenItCannotBeHad) {
   EXPECT_EQ(RunRescan(), S_OK);
   EXPECT_TRUE(ClassEntryExists(kAlphaClass));
   EXPECT_TRUE(ModuleEntryExists(kPairModule));
+}
+
+// A scan whose collection runs out of memory writes nothing: the old
+// registrations stay whole rather than lose what could not be kept.
+TEST_F(Rescan, OutOfMemoryKeepsTheRegistrationsAsTheyWere) {
+  CopyDll(KIVO_TEST_MODULE_PAIR, rootTree / "pair.dll");
+  SetRootDirectory(U16(rootTree.path()));
+  ScopedFailingHeap failing;
+  HRESULT result = E_OUTOFMEMORY;
+  int refusals = 0;
+  for (int grants = 0; result == E_OUTOFMEMORY && grants < 256; ++grants) {
+    failing.heap.grants = grants;
+    result = RunRescan();
+    failing.heap.GrantAll();
+    if (result != E_OUTOFMEMORY) break;
+    ++refusals;
+    EXPECT_TRUE(ModuleEntryExists(kStaleModule)) << grants;
+    EXPECT_TRUE(ClassEntryExists(kStaleClass)) << grants;
+    EXPECT_FALSE(ClassEntryExists(kAlphaClass)) << grants;
+    EXPECT_EQ(failing.heap.live, 0) << grants;
+  }
+  EXPECT_EQ(result, S_OK);
+  EXPECT_GT(refusals, 0);
+  EXPECT_FALSE(ModuleEntryExists(kStaleModule));
+  EXPECT_TRUE(ClassEntryExists(kAlphaClass));
 }
 
 // The entries of one scan are gathered before any is written; the version

@@ -49,7 +49,11 @@ class ScanFaults : public HostFixture {
     return key && platform::Seam<platform::Registry>::Get().QueryValue(
                       key.get(), U16(path).c_str(), nullptr, nullptr, &size) == 0;
   }
-  static std::vector<std::u16string> Faulted() { return FaultedModulePaths(); }
+  static std::vector<std::u16string> Faulted() {
+    std::vector<std::u16string> paths;
+    for (const HeapU16String& path : FaultedModulePaths()) paths.emplace_back(path);
+    return paths;
+  }
 
   static constexpr GUID kStaleModule = TestGuid(8, 0);
   TempDirectory tree;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <new>
 
+#include "FailingHeap.h"
 #include "RegistrationFixture.h"
 #include "registry/CollectedEntries.h"
 
@@ -74,12 +75,33 @@ TEST_F(OutOfMemory, RegistrationSlotsAnswerIt) {
   EXPECT_GT(
       RunOutOfMemoryAtEachAllocation([&] { return host->RegisterClass(0, &kClass, 1, u"Class"); }),
       0);
-  // A scan's registrations are collected in memory first.
+}
+
+// A scan's registrations are collected in memory first, on the heap
+// service: a refusal there is the slot's result, leaves the collection as
+// it was, and marks it incomplete.
+TEST_F(OutOfMemory, TheScansCollectionAnswersIt) {
+  BeginPass(1, library);
   CollectedEntries collected;
   ScopedCollection collecting(collected);
-  EXPECT_GT(
-      RunOutOfMemoryAtEachAllocation([&] { return host->RegisterClass(0, &kClass, 1, u"Class"); }),
-      0);
+  ASSERT_EQ(host->RegisterModule(0, &kModuleA, 1, u"Module"), S_OK);
+  ScopedFailingHeap failing;
+  HRESULT result = E_OUTOFMEMORY;
+  int refusals = 0;
+  for (int grants = 0; result == E_OUTOFMEMORY && grants < 32; ++grants) {
+    failing.heap.grants = grants;
+    result = host->RegisterClass(0, &kClass, 1, u"Class");
+    failing.heap.GrantAll();
+    if (result != E_OUTOFMEMORY) break;
+    ++refusals;
+    EXPECT_EQ(collected.Version(kClassesKey, kClass), nullptr) << grants;
+    EXPECT_EQ(failing.heap.live, 0) << grants;
+    EXPECT_FALSE(collected.Complete());
+  }
+  EXPECT_EQ(result, S_OK);
+  EXPECT_GT(refusals, 0);
+  ASSERT_NE(collected.Version(kClassesKey, kClass), nullptr);
+  EXPECT_EQ(*collected.Version(kClassesKey, kClass), 1u);
 }
 
 TEST_F(OutOfMemory, LoadingAndScanningAnswerIt) {

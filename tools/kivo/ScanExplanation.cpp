@@ -86,7 +86,7 @@ class Walk {
   }
 
   const RegistrationSnapshot& registered_;
-  const std::vector<std::u16string> faulted_;
+  const HeapVector<HeapU16String> faulted_;
   std::vector<FileVerdict> verdicts_;
 };
 

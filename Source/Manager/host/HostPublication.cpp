@@ -3,7 +3,7 @@
 
 #include <charconv>
 #include <cstring>
-#include <string>
+#include <iterator>
 
 #include "Platform/Debugger.h"
 #include "Platform/MessageBox.h"
@@ -40,11 +40,16 @@ void FormatBlockName(uint32_t processId) {
   static bool reported = false;
   if (reported) return;
   reported = true;
-  std::u16string text = u"Kivo: the host block ";
-  text += gBlockName;
-  text += why;
-  text += u"; this process's host is not published\n";
-  Seam<platform::Debugger>::Get().Output(text.c_str());
+  // Put together here: the heap may be what failed.
+  char16_t text[128];
+  char16_t* out = text;
+  const char16_t* const pieces[] = {u"Kivo: the host block ", gBlockName, why,
+                                    u"; this process's host is not published\n"};
+  for (const char16_t* piece : pieces) {
+    for (; *piece != u'\0' && out != text + std::size(text) - 1; ++piece) *out++ = *piece;
+  }
+  *out = u'\0';
+  Seam<platform::Debugger>::Get().Output(text);
 }
 
 // The block cannot be made at all: the documented alert, and the host

@@ -63,7 +63,7 @@ void WriteRegistrations(const CollectedEntries& collected) {
 // and the class cache stay as they are.
 HRESULT CHost::Rescan() {
   rescanned = 1;
-  // The scan's lists and its collection are C++ containers.
+  // The scan's collection and lists are containers on the heap service.
   return OutOfMemoryResult([this] {
     RegistryText rootDirectory;
     RegistryText topDirectory;
@@ -74,6 +74,9 @@ HRESULT CHost::Rescan() {
         ScanTree(*this, rootDirectory);
         ScanTree(*this, topDirectory);
       }
+      // A registration that could not be kept: the registrations stay as
+      // they were rather than lose it.
+      if (!collected.Complete()) return E_OUTOFMEMORY;
       platform::RegistryStatus status = Registry().Atomically([&collected] {
         WriteRegistrations(collected);
         return platform::kRegSuccess;

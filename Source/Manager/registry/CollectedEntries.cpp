@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <new>
 
 #include "registry/RegistrationEntry.h"
 
@@ -31,17 +32,23 @@ const uint32_t* CollectedEntries::Version(const char16_t* collection, const GUID
   return entry != nullptr ? &entry->version : nullptr;
 }
 
-void CollectedEntries::Record(const char16_t* collection, const GUID& id,
+bool CollectedEntries::Record(const char16_t* collection, const GUID& id,
                               const char16_t* defaultValue, uint32_t version,
                               const char16_t* name) {
-  Entry entry{collection, id, defaultValue, version, name, false};
-  // Room first: once the index names the new entry, adding it must not fail.
-  if (entries_.size() == entries_.capacity()) entries_.reserve(2 * entries_.size() + 1);
-  auto [found, added] = index_.try_emplace(KeyOf(collection, id), entries_.size());
-  if (added) {
-    entries_.push_back(std::move(entry));
-  } else {
-    entries_[found->second] = std::move(entry);
+  try {
+    Entry entry{collection, id, defaultValue, version, name, false};
+    // Room first: once the index names the new entry, adding it must not fail.
+    if (entries_.size() == entries_.capacity()) entries_.reserve(2 * entries_.size() + 1);
+    auto [found, added] = index_.try_emplace(KeyOf(collection, id), entries_.size());
+    if (added) {
+      entries_.push_back(std::move(entry));
+    } else {
+      entries_[found->second] = std::move(entry);
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    complete_ = false;
+    return false;
   }
 }
 

@@ -3,11 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <string>
 #include <utility>
-#include <vector>
 
+#include "common/HeapAllocator.h"
 #include "kivo/Types.h"
 
 namespace kivo {
@@ -21,28 +21,34 @@ class CollectedEntries {
   // The stored version of the entry, or null when there is none.
   [[nodiscard]] const uint32_t* Version(const char16_t* collection, const GUID& id) const;
   // Replaces the entry of the same identifier in place, else adds it last.
-  void Record(const char16_t* collection, const GUID& id, const char16_t* defaultValue,
-              uint32_t version, const char16_t* name);
+  // False when there is no memory for it: the collection is as it was, and
+  // no longer complete.
+  [[nodiscard]] bool Record(const char16_t* collection, const GUID& id,
+                            const char16_t* defaultValue, uint32_t version, const char16_t* name);
   void Remove(const char16_t* collection, const GUID& id);
+  // False once an entry could not be recorded: what was collected is not
+  // what the modules registered, and must not replace the registrations.
+  [[nodiscard]] bool Complete() const { return complete_; }
   // Writes every entry (WriteEntry), in the order first recorded; the
-  // caller holds the transaction.
+  // caller holds the transaction. Allocates nothing.
   void WriteAll() const;
 
  private:
   struct Entry {
     const char16_t* collection;  // kClassesKey or kModulesKey
     GUID id;
-    std::u16string defaultValue;
+    HeapU16String defaultValue;
     uint32_t version;
-    std::u16string name;
+    HeapU16String name;
     bool removed;
   };
   using Key = std::pair<const char16_t*, std::array<uint8_t, sizeof(GUID)>>;
   [[nodiscard]] static Key KeyOf(const char16_t* collection, const GUID& id);
   [[nodiscard]] const Entry* Find(const char16_t* collection, const GUID& id) const;
 
-  std::vector<Entry> entries_;
-  std::map<Key, size_t> index_;
+  HeapVector<Entry> entries_;
+  std::map<Key, size_t, std::less<Key>, HeapAllocator<std::pair<const Key, size_t>>> index_;
+  bool complete_ = true;
 };
 
 // Makes `entries` the collection the entry operations use until the scope

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "Platform/Files.h"
 #include "Platform/Process.h"
@@ -77,8 +78,8 @@ bool ProcessIsGone(uint32_t processId) {
 }
 
 // The marked paths; a name too long for a module path is left out.
-std::vector<std::u16string> MarkedPaths(RegistryKey key) {
-  std::vector<std::u16string> paths;
+HeapVector<HeapU16String> MarkedPaths(RegistryKey key) {
+  HeapVector<HeapU16String> paths;
   char16_t name[kPathCapacity + 1];
   for (uint32_t index = 0;; ++index) {
     uint32_t length = std::size(name);
@@ -123,10 +124,16 @@ bool ModuleDiedRunning(const char16_t* path, const ModuleStamp& stamp) {
          ProcessIsGone(mark.processId);
 }
 
-void ForgetOutdatedFaults() {
+void ForgetOutdatedFaults() noexcept {
   MarksKey key(false);
   if (!key) return;
-  for (const std::u16string& path : MarkedPaths(key.get())) {
+  HeapVector<HeapU16String> paths;
+  try {
+    paths = MarkedPaths(key.get());
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  for (const HeapU16String& path : paths) {
     Mark mark;
     // A mark of a live process is a scan that is running the module now.
     bool keep = ReadMark(key.get(), path.c_str(), &mark) &&
@@ -135,11 +142,11 @@ void ForgetOutdatedFaults() {
   }
 }
 
-std::vector<std::u16string> FaultedModulePaths() {
-  std::vector<std::u16string> faulted;
+HeapVector<HeapU16String> FaultedModulePaths() {
+  HeapVector<HeapU16String> faulted;
   MarksKey key(false);
   if (!key) return faulted;
-  for (std::u16string& path : MarkedPaths(key.get())) {
+  for (HeapU16String& path : MarkedPaths(key.get())) {
     Mark mark;
     if (ReadMark(key.get(), path.c_str(), &mark) && IsStandingFault(mark, path.c_str())) {
       faulted.push_back(std::move(path));

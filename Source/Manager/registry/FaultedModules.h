@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
+
+#include "common/HeapAllocator.h"
 
 namespace kivo {
 
@@ -29,11 +29,13 @@ void ClearModuleRunning(const char16_t* path);
 [[nodiscard]] bool ModuleDiedRunning(const char16_t* path, const ModuleStamp& stamp);
 
 // Removes the marks of processes that are gone whose file is missing or has
-// changed since; the scan runs it when it writes its registrations.
-void ForgetOutdatedFaults();
+// changed since; the scan runs it when it writes its registrations. Without
+// memory for the list of marks it removes none: they go at the next scan.
+void ForgetOutdatedFaults() noexcept;
 
 // The paths of the modules that took a process down and are still as they
-// were: those the scan skips (for `kivo scan --verbose`).
-[[nodiscard]] std::vector<std::u16string> FaultedModulePaths();
+// were: those the scan skips (for `kivo scan --verbose`). std::bad_alloc
+// when there is no memory for them.
+[[nodiscard]] HeapVector<HeapU16String> FaultedModulePaths();
 
 }  // namespace kivo

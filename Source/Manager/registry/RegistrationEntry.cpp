@@ -49,8 +49,7 @@ bool AcceptEntryVersion(const char16_t* collection, const GUID& id, uint32_t ver
 HRESULT WriteEntry(const char16_t* collection, const GUID& id, const char16_t* defaultValue,
                    uint32_t version, const char16_t* name) {
   if (CollectedEntries* collected = ActiveCollection()) {
-    collected->Record(collection, id, defaultValue, version, name);
-    return S_OK;
+    return collected->Record(collection, id, defaultValue, version, name) ? S_OK : E_OUTOFMEMORY;
   }
   GuidText text = GuidToText(id);
   HRESULT result = KIVO_E_CANNOT_REGISTER;

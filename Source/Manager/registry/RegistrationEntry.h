@@ -17,7 +17,7 @@ namespace kivo {
 [[nodiscard]] bool AcceptEntryVersion(const char16_t* collection, const GUID& id, uint32_t version);
 // Writes the default value first; 0x80040201 when that fails, and then
 // nothing else is written. "version" and "name" follow, their results
-// unexamined.
+// unexamined. E_OUTOFMEMORY when a scan's collection has no room for it.
 HRESULT WriteEntry(const char16_t* collection, const GUID& id, const char16_t* defaultValue,
                    uint32_t version, const char16_t* name);
 // Deletes the entry when its "version" equals `version`; 0x80040111 when
