@@ -6,6 +6,7 @@
 
 #include "FailingHeap.h"
 #include "HostFixture.h"
+#include "HostInspection.h"
 #include "ModuleTestSupport.h"
 #include "Platform/ClassObjectProvider.h"
 #include "RecordingSeams.h"
@@ -65,7 +66,7 @@ TEST_F(ClassResolution, ASecondCreationReadsNeitherTheRegistryNorTheLoadedModule
   Ref<ITestObject> first;
   ASSERT_EQ(Create(kAlphaClass, &first), S_OK);
   // Nothing but the cache could still find the module.
-  ModuleRecord* record = &host->modules.Record(0);
+  ModuleRecord* record = &HostInspection::Modules(*host).Record(0);
   const GUID moduleId = record->moduleId;
   record->moduleId = kUnservedClass;
   CountingRegistry registryCalls;
@@ -96,10 +97,10 @@ TEST_F(ClassResolution, ACacheWithoutMemoryLeavesResolutionWorkingButUncached) {
   failing.heap.GrantAll();
   ASSERT_EQ(result, S_OK);
   EXPECT_FALSE(host->Rescanned());
-  EXPECT_EQ(host->modules.CachedModule(kAlphaClass), nullptr);
+  EXPECT_EQ(HostInspection::Modules(*host).CachedModule(kAlphaClass), nullptr);
   Ref<ITestObject> object;
   ASSERT_EQ(Create(kAlphaClass, &object), S_OK);
-  EXPECT_NE(host->modules.CachedModule(kAlphaClass), nullptr);
+  EXPECT_NE(HostInspection::Modules(*host).CachedModule(kAlphaClass), nullptr);
 }
 
 TEST_F(ClassResolution, AClassMissingFromTheRegistryIsFoundByOneRescanAndARetry) {
@@ -153,7 +154,7 @@ TEST_F(ClassResolution, AFinalFailureNamesTheMissingClassUnlessItRanOutOfMemory)
   EXPECT_EQ(Create(kBetaClass, &object), E_FAIL);
   EXPECT_TRUE(host->Rescanned());
   EXPECT_EQ(Alerts(), "Alert: Missing class: Alpha\nAlert: Missing class: Beta\n");
-  EXPECT_EQ(host->classDeclarations.Count(), 0);
+  EXPECT_EQ(HostInspection::Declarations(*host).Count(), 0);
 }
 
 TEST_F(ClassResolution, HandleMissingClassRescansOncePerHostAndNeverForOutOfMemory) {
@@ -188,11 +189,11 @@ TEST_F(ClassResolution, HandleMissingClassFreesUnusedModules) {
   Ref<ITestObject> delta;
   ASSERT_EQ(Create(kDeltaClass, &delta), S_OK);
   delta.Reset();
-  ASSERT_EQ(host->modules.CountLoaded(), 1u);
+  ASSERT_EQ(HostInspection::Modules(*host).CountLoaded(), 1u);
   EXPECT_EQ(
       host->HandleMissingClass(REGDB_E_CLASSNOTREG, &kAlphaClass, nullptr, &IID_IUnknown, nullptr),
       S_FALSE);
-  EXPECT_EQ(host->modules.CountLoaded(), 0u);
+  EXPECT_EQ(HostInspection::Modules(*host).CountLoaded(), 0u);
 }
 
 TEST_F(ClassResolution, AfterAnExplicitRescanTheHostDoesNotRescanOnItsOwn) {
@@ -216,7 +217,7 @@ TEST_F(ClassResolution, AModuleWithoutClassObjectsIsWrappedInTheAdapter) {
   Register(KIVO_TEST_MODULE_PAIR);
   Ref<IClassFactory> factory;
   ASSERT_EQ(host->GetClassObject(kBetaClass, IID_IClassFactory, factory.PutVoid()), S_OK);
-  IModule* module = host->modules.CachedModule(kBetaClass);
+  IModule* module = HostInspection::Modules(*host).CachedModule(kBetaClass);
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(*reinterpret_cast<void**>(factory.Get()), AdapterTable(module));
   const uint32_t held = ModuleReferences(module);
@@ -252,7 +253,7 @@ TEST_F(ClassResolution, TheAdapterRefusesANullOutAndGoesAtOnce) {
   Register(KIVO_TEST_MODULE_PAIR);
   Ref<ITestObject> beta;
   ASSERT_EQ(Create(kBetaClass, &beta), S_OK);
-  IModule* module = host->modules.CachedModule(kBetaClass);
+  IModule* module = HostInspection::Modules(*host).CachedModule(kBetaClass);
   ASSERT_NE(module, nullptr);
   const uint32_t held = ModuleReferences(module);
   EXPECT_EQ(host->GetClassObject(kBetaClass, IID_IClassFactory, nullptr), E_POINTER);
@@ -263,7 +264,7 @@ TEST_F(ClassResolution, AModuleWithClassObjectsHandsOutItsOwn) {
   Register(KIVO_TEST_MODULE_FACTORY);
   Ref<IClassFactory> factory;
   ASSERT_EQ(host->GetClassObject(kGammaClass, IID_IClassFactory, factory.PutVoid()), S_OK);
-  IModule* module = host->modules.CachedModule(kGammaClass);
+  IModule* module = HostInspection::Modules(*host).CachedModule(kGammaClass);
   EXPECT_NE(*reinterpret_cast<void**>(factory.Get()), AdapterTable(module));
   Ref<ITestObject> gamma;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITestObject, gamma.PutVoid()), S_OK);

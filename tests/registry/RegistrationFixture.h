@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "HostInspection.h"
 #include "Platform/DynamicLibrary.h"
 #include "TestEnvironment.h"
 #include "exports/HostAcquisition.h"
@@ -65,7 +66,9 @@ class RegistrationFixture : public ::testing::Test {
     if (host != nullptr) host->Release();
   }
   // What RegisterLibrary sets at the start of a pass.
-  void BeginPass(int8_t mode, void* passLibrary) { host->registration.Begin(mode, passLibrary); }
+  void BeginPass(int8_t mode, void* passLibrary) {
+    HostInspection::Registration(*host).Begin(mode, passLibrary);
+  }
 
   static constexpr const char16_t* kLibraryPath = KIVO_TEST_LIBRARY;
   TempRegistry registry;

@@ -72,18 +72,21 @@ class CHostBase : public IHost, public StringOwner, public platform::HeapAllocat
   // one round trip is guarded (see GetClassObject).
   [[nodiscard]] bool PlatformLookupGuarded() const { return platformLookupGuard != 0; }
 
-  // The parts; each keeps its state behind its own interface.
-  ErrorRecord errorRecord;
-  ClassDeclarations classDeclarations;
-  ModuleTable modules;
-
  protected:
   CHostBase();
   ~CHostBase();
 
+  // The parts; each keeps its state behind its own interface. Tests reach
+  // them through HostInspection (tests/support/HostInspection.h) alone.
+  ErrorRecord errorRecord;
+  ClassDeclarations classDeclarations;
+  ModuleTable modules;
+
   std::atomic<uint32_t> refCount{0};
 
  private:
+  friend class HostInspection;
+
   int8_t platformLookupGuard = 0;
 };
 
@@ -136,10 +139,11 @@ class CHost final : public CHostBase {
   // for missing classes).
   [[nodiscard]] bool Rescanned() const { return rescanned != 0; }
 
+ private:
+  friend class HostInspection;
+
   DebugChannel debugChannel;
   RegistrationPass registration;
-
- private:
   int8_t rescanned = 0;
 
   ~CHost();
