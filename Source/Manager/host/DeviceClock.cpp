@@ -1,14 +1,12 @@
-// The host's clock services: setting the device time from a date, the tick count.
+// DeviceClock: on the clock service.
+#include "host/DeviceClock.h"
+
 #include "Platform/Clock.h"
-#include "host/Host.h"
 #include "kivo/HResult.h"
-#include "kivo/IDate.h"
 
 namespace kivo {
 
-// Sets the clock twice, as the device's clock needs; S_OK only when both
-// calls took. A date that cannot report its fields leaves the clock alone.
-HRESULT CHost::SetDeviceTime(IDate* date) {
+HRESULT SetClockFromDate(IDate* date) {
   if (date == nullptr) return E_POINTER;
   uint32_t year = 0, month = 0, day = 0;
   HRESULT result = date->GetDate(&year, &month, &day);
@@ -29,6 +27,6 @@ HRESULT CHost::SetDeviceTime(IDate* date) {
   return S_OK;
 }
 
-uint32_t CHostBase::GetTicks() { return platform::Seam<platform::Clock>::Get().Ticks(); }
+uint32_t ClockTicks() { return platform::Seam<platform::Clock>::Get().Ticks(); }
 
 }  // namespace kivo

@@ -6,9 +6,13 @@
 
 #include "Platform/Heap.h"
 #include "diag/DebugChannel.h"
+#include "host/BlockMemory.h"
 #include "host/ClassDeclarations.h"
+#include "host/DeviceClock.h"
 #include "host/ErrorRecord.h"
+#include "host/MemoryFigures.h"
 #include "host/ModuleTable.h"
+#include "kivo/HResult.h"
 #include "kivo/IHost.h"
 #include "registry/RegistrationPass.h"
 #include "strings/StringOwner.h"
@@ -44,9 +48,9 @@ class CHostBase : public IHost, public StringOwner, public platform::HeapAllocat
   }
   HRESULT CreateDate(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute,
                      uint32_t second, uint32_t millisecond,
-                     IDate** out) override;         // 29
-  HRESULT CreateCurrentDate(IDate** out) override;  // 30
-  uint32_t GetTicks() override;                     // 32
+                     IDate** out) override;              // 29
+  HRESULT CreateCurrentDate(IDate** out) override;       // 30
+  uint32_t GetTicks() override { return ClockTicks(); }  // 32
   HRESULT GetVersion(uint32_t* major, uint32_t* minor, uint32_t* build,
                      IString** text) override;  // 38
 
@@ -101,27 +105,55 @@ class CHost final : public CHostBase {
   HRESULT RegisterModule(uint32_t unused, const GUID* moduleId, uint32_t version,
                          const char16_t* name) override;  // 7
   HRESULT RegisterClass(uint32_t unused, const GUID* clsid, uint32_t version,
-                        const char16_t* name) override;                              // 8
-  void TraceString(IString* text) override { debugChannel.TraceString(text); }       // 13
-  void TraceText(const char* text) override { debugChannel.TraceText(text); }        // 14
-  HRESULT Alloc(void** block, uint32_t size) override;                               // 18
-  HRESULT Realloc(void** block, uint32_t size) override;                             // 19
-  HRESULT MemMove(void* destination, const void* source, uint32_t count) override;   // 20
-  HRESULT MemFill(void* destination, const uint8_t* fill, uint32_t count) override;  // 21
-  HRESULT Free(void** block) override;                                               // 22
-  HRESULT HandleAlloc(void** handle, uint32_t size) override;                        // 23
-  HRESULT HandleRealloc(void** handle, uint32_t size) override;                      // 24
+                        const char16_t* name) override;                         // 8
+  void TraceString(IString* text) override { debugChannel.TraceString(text); }  // 13
+  void TraceText(const char* text) override { debugChannel.TraceText(text); }   // 14
+  // 18
+  HRESULT Alloc(void** block, uint32_t size) override {
+    return BlockMemory::Allocate(block, size, *this);
+  }
+  // 19
+  HRESULT Realloc(void** block, uint32_t size) override { return BlockMemory::Resize(block, size); }
+  // 20
+  HRESULT MemMove(void* destination, const void* source, uint32_t count) override {
+    return BlockMemory::Move(destination, source, count);
+  }
+  // 21
+  HRESULT MemFill(void* destination, const uint8_t* fill, uint32_t count) override {
+    return BlockMemory::Fill(destination, fill, count);
+  }
+  HRESULT Free(void** block) override { return BlockMemory::Free(block); }  // 22
+  // 23
+  HRESULT HandleAlloc(void** handle, uint32_t size) override {
+    return BlockMemory::Allocate(handle, size, *this);
+  }
+  // 24
+  HRESULT HandleRealloc(void** handle, uint32_t size) override {
+    return BlockMemory::Resize(handle, size);
+  }
+  // 25
   HRESULT HandleWrite(void* destination, uint32_t offset, const void* source,
-                      uint32_t count) override;                 // 25
-  HRESULT HandleLock(void* handle, void** pointer) override;    // 26
-  HRESULT HandleUnlock(void* handle) override;                  // 27
-  HRESULT HandleFree(void** handle) override;                   // 28
-  HRESULT SetDeviceTime(IDate* date) override;                  // 31
-  HRESULT Reserved33(uint32_t unused, uint32_t* out) override;  // 33
-  HRESULT GetTotalMemory(uint32_t* bytes) override;             // 34
-  HRESULT GetFreeMemory(uint32_t* bytes) override;              // 35
-  HRESULT GetTotalMemory2(uint32_t* bytes) override;            // 36
-  HRESULT GetFreeMemory2(uint32_t* bytes) override;             // 37
+                      uint32_t count) override {
+    return BlockMemory::Write(destination, offset, source, count);
+  }
+  // 26
+  HRESULT HandleLock(void* handle, void** pointer) override {
+    return BlockMemory::Lock(handle, pointer);
+  }
+  HRESULT HandleUnlock(void*) override { return S_OK; }                             // 27
+  HRESULT HandleFree(void** handle) override { return BlockMemory::Free(handle); }  // 28
+  HRESULT SetDeviceTime(IDate* date) override { return SetClockFromDate(date); }    // 31
+  // 33: reserved, answers 0.
+  HRESULT Reserved33(uint32_t, uint32_t* out) override {
+    if (out == nullptr) return E_POINTER;
+    *out = 0;
+    return S_OK;
+  }
+  HRESULT GetTotalMemory(uint32_t* bytes) override { return ReadTotalMemory(bytes); }  // 34
+  HRESULT GetFreeMemory(uint32_t* bytes) override { return ReadFreeMemory(bytes); }    // 35
+  // The second pair reports the same figures as the first.
+  HRESULT GetTotalMemory2(uint32_t* bytes) override { return ReadTotalMemory(bytes); }  // 36
+  HRESULT GetFreeMemory2(uint32_t* bytes) override { return ReadFreeMemory(bytes); }    // 37
 
   HRESULT HandleMissingClass(HRESULT failure, const GUID* clsid, IUnknown* outer, const GUID* iid,
                              void** out) override;                          // 39

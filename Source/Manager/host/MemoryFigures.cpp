@@ -1,6 +1,7 @@
-// The host's physical memory figures, and the reserved slot beside them.
+// MemoryFigures: read from the memory status service at every call.
+#include "host/MemoryFigures.h"
+
 #include "Platform/MemoryStatus.h"
-#include "host/Host.h"
 #include "kivo/HResult.h"
 
 namespace kivo {
@@ -12,26 +13,16 @@ platform::MemoryFigures ReadFigures() {
 
 }  // namespace
 
-HRESULT CHost::Reserved33(uint32_t, uint32_t* out) {
-  if (out == nullptr) return E_POINTER;
-  *out = 0;
-  return S_OK;
-}
-
-HRESULT CHost::GetTotalMemory(uint32_t* bytes) {
+HRESULT ReadTotalMemory(uint32_t* bytes) {
   if (bytes == nullptr) return E_POINTER;
   *bytes = ReadFigures().totalPhysical;
   return S_OK;
 }
 
-HRESULT CHost::GetFreeMemory(uint32_t* bytes) {
+HRESULT ReadFreeMemory(uint32_t* bytes) {
   if (bytes == nullptr) return E_POINTER;
   *bytes = ReadFigures().availablePhysical;
   return S_OK;
 }
-
-// The second pair reports the same figures as the first.
-HRESULT CHost::GetTotalMemory2(uint32_t* bytes) { return GetTotalMemory(bytes); }
-HRESULT CHost::GetFreeMemory2(uint32_t* bytes) { return GetFreeMemory(bytes); }
 
 }  // namespace kivo
