@@ -29,8 +29,12 @@ class CHostBase : public IHost, public StringOwner, public platform::HeapAllocat
   HRESULT CreateInstance(const GUID& clsid, IUnknown* outer, const GUID& iid,
                          void** out) override;                                      // 3
   HRESULT GetClassObject(const GUID& clsid, const GUID& iid, void** out) override;  // 4
-  uint32_t FreeUnusedModules() override;                                            // 5
-  HRESULT MarkModuleUnused(IModule* module) override;                               // 6
+  uint32_t FreeUnusedModules() override { return modules.FreeUnused(*this); }       // 5
+  // A module is listed at most once; S_FALSE whatever happens.
+  HRESULT MarkModuleUnused(IModule* module) override {  // 6
+    if (module != nullptr) modules.MarkUnused(module);
+    return S_FALSE;
+  }
   HRESULT DeclareClass(uint32_t data1, const char16_t* name, const GUID* clsid,
                        uint32_t data2) override;                           // 9
   HRESULT CreateNarrowString(const char* text, IString** out) override;    // 10
@@ -156,10 +160,14 @@ class CHost final : public CHostBase {
   HRESULT GetFreeMemory2(uint32_t* bytes) override { return ReadFreeMemory(bytes); }    // 37
 
   HRESULT HandleMissingClass(HRESULT failure, const GUID* clsid, IUnknown* outer, const GUID* iid,
-                             void** out) override;                          // 39
-  HRESULT FindClassModule(const GUID* clsid, GUID* moduleId) override;      // 40
-  HRESULT LoadModule(const GUID* moduleId, IModule** out) override;         // 41
-  HRESULT UnloadModule(IModule* module) override;                           // 42
+                             void** out) override;                      // 39
+  HRESULT FindClassModule(const GUID* clsid, GUID* moduleId) override;  // 40
+  HRESULT LoadModule(const GUID* moduleId, IModule** out) override;     // 41
+  // 42
+  HRESULT UnloadModule(IModule* module) override {
+    modules.Unload(module);
+    return S_OK;
+  }
   HRESULT Reserved43(uint32_t unused1, uint32_t unused2) override;          // 43
   void Alert(const void* text, int8_t isWide, int8_t breakAfter) override;  // 44
   virtual HRESULT Rescan();                                                 // 45

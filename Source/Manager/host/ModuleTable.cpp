@@ -1,6 +1,7 @@
 // ModuleTable: the records, the unused list and the class cache.
 #include "host/ModuleTable.h"
 
+#include "Platform/DynamicLibrary.h"
 #include "host/ClassCache.h"
 #include "kivo/HResult.h"
 
@@ -65,6 +66,35 @@ bool ModuleTable::BeginFreePass() {
   if (freeing_) return false;
   freeing_ = true;
   return true;
+}
+
+uint32_t ModuleTable::FreeUnused(IHost& host) {
+  if (!BeginFreePass()) return CountLoaded();
+  host.AddRef();
+  for (uint16_t index = 0; index < UnusedCount(); ++index) {
+    IModule* module = Unused(index);
+    if (module == nullptr) continue;
+    if (module->Release() != 0) {
+      module->AddRef();  // still in use: give the record its reference back
+      continue;
+    }
+    ForgetModule(module);
+    Unload(module);
+  }
+  ClearUnused();
+  EndFreePass();
+  const uint32_t loaded = CountLoaded();
+  host.Release();
+  return loaded;
+}
+
+void ModuleTable::Unload(const IModule* module) {
+  if (module == nullptr) return;
+  if (ModuleRecord* record = RecordHolding(module)) {
+    platform::Seam<platform::DynamicLibrary>::Get().Free(record->library);
+    record->library = nullptr;
+    record->module = nullptr;
+  }
 }
 
 IModule* ModuleTable::CachedModule(const GUID& clsid) const {

@@ -6,6 +6,7 @@
 #include "host/GrowArray.h"
 #include "host/HashTable.h"
 #include "host/ModuleRecord.h"
+#include "kivo/IHost.h"
 
 namespace kivo {
 
@@ -45,6 +46,16 @@ class ModuleTable {
   // calls back in finds a pass under way (false) and only counts.
   [[nodiscard]] bool BeginFreePass();
   void EndFreePass() { freeing_ = false; }
+  // The free pass: releases each module that declared itself unused; those
+  // whose count reaches zero leave the class cache and are unloaded. A
+  // module's Release may call back in: the nested pass only counts. `host`
+  // is held for the pass, as such a Release may drop its last outside
+  // reference, so the table is not touched once it is let go. The number
+  // of records whose module is loaded.
+  uint32_t FreeUnused(IHost& host);
+  // Frees the library of the record holding `module` and empties the
+  // record; the module object itself has been released already.
+  void Unload(const IModule* module);
 
   // The class cache: the module that served each class, made at the first
   // entry. A cache that cannot be made or grown simply does not learn.

@@ -1,4 +1,4 @@
-// Module loading, registration passes and the unused-module protocol.
+// Module loading and registration passes.
 #include "Platform/DynamicLibrary.h"
 #include "common/OutOfMemoryResult.h"
 #include "host/Host.h"
@@ -42,35 +42,6 @@ HRESULT CHost::RegisterLibrary(void* library, int8_t mode) {
   return S_OK;
 }
 
-// A module is listed at most once; S_FALSE whatever happens.
-HRESULT CHostBase::MarkModuleUnused(IModule* module) {
-  if (module != nullptr) modules.MarkUnused(module);
-  return S_FALSE;
-}
-
-// Releases each module that declared itself unused; those whose count
-// reaches zero leave the class cache and are unloaded. A module's Release
-// may call back here: the nested call only counts.
-uint32_t CHostBase::FreeUnusedModules() {
-  if (!modules.BeginFreePass()) return modules.CountLoaded();
-  AddRef();  // a module's Release may drop the last outside reference
-  for (uint16_t index = 0; index < modules.UnusedCount(); ++index) {
-    IModule* module = modules.Unused(index);
-    if (module == nullptr) continue;
-    if (module->Release() != 0) {
-      module->AddRef();  // still in use: give the record its reference back
-      continue;
-    }
-    modules.ForgetModule(module);
-    UnloadModule(module);
-  }
-  modules.ClearUnused();
-  modules.EndFreePass();
-  uint32_t loaded = modules.CountLoaded();
-  Release();
-  return loaded;
-}
-
 // Always loads (the loader's paths are C++ strings: out of memory is a
 // result), replacing the record of the identifier if there is one;
 // class resolution calls it only for identifiers without a loaded module.
@@ -94,18 +65,6 @@ HRESULT CHost::LoadModule(const GUID* moduleId, IModule** out) {
     (void)modules.Track(ModuleRecord{*out, *moduleId, library});
     return S_OK;
   });
-}
-
-// Frees the library of the record holding module; the module object itself
-// has been released already (FreeUnusedModules).
-HRESULT CHost::UnloadModule(IModule* module) {
-  if (module == nullptr) return S_OK;
-  if (ModuleRecord* record = modules.RecordHolding(module)) {
-    Libraries().Free(record->library);
-    record->library = nullptr;
-    record->module = nullptr;
-  }
-  return S_OK;
 }
 
 }  // namespace kivo
