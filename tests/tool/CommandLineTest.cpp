@@ -28,6 +28,7 @@ TEST_F(CommandLine, EveryCommandAndActionAnswersHelp) {
       {{"--help"}, "Usage: kivo COMMAND"},
       {{"help"}, "Usage: kivo COMMAND"},
       {{"help", "--help"}, "Usage: kivo COMMAND"},
+      {{"help", "help"}, "Usage: kivo COMMAND"},
       {{"reg", "import", "--help"}, "Usage: kivo reg import FILE"},
       {{"reg", "export", "--help"}, "Usage: kivo reg import FILE"},
       {{"reg", "query", "-h"}, "Usage: kivo reg import FILE"},

@@ -72,7 +72,9 @@ bool AsksForHelp(std::span<char*> args) {
 
 // kivo help [COMMAND | --all]
 int RunHelp(std::span<char*> args) {
-  if (args.empty() || AsksForHelp(args)) {
+  // The help of help is the general help, which tells how to ask for one.
+  if (args.empty() || AsksForHelp(args) ||
+      (args.size() == 1 && std::string_view(args[0]) == "help")) {
     PrintUsage(stdout);
     return kExitSuccess;
   }
