@@ -97,6 +97,36 @@ void BM_ExportKeySubkeys(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportKeySubkeys)->RangeMultiplier(10)->Range(1000, 100000)->Complexity();
 
+// A depth-first walk through the store itself: each subkey entered (its
+// subkeys and a value looked at) between two steps of its parent's.
+void BM_WalkSubkeysEnteringEach(benchmark::State& state) {
+  setenv("KIVO_REGISTRY", FileWith(static_cast<int>(state.range(0)), true).c_str(), 1);
+  Registry& registry = Seam<Registry>::Get();
+  RegistryKey key = platform::kNoKey;
+  registry.OpenKey(HKEY_LOCAL_MACHINE, kManyKey, 0, &key);
+  for (auto _ : state) {
+    registry.ReadTogether([&] {
+      char16_t name[256];
+      for (uint32_t index = 0, length = 256;
+           registry.EnumKey(key, index, name, &length) == kRegSuccess; ++index, length = 256) {
+        RegistryKey child = platform::kNoKey;
+        registry.OpenKey(key, name, 0, &child);
+        char16_t inner[256];
+        uint32_t innerLength = 256;
+        benchmark::DoNotOptimize(registry.EnumKey(child, 0, inner, &innerLength));
+        innerLength = 256;
+        benchmark::DoNotOptimize(
+            registry.EnumValue(child, 0, inner, &innerLength, nullptr, nullptr, nullptr));
+        registry.CloseKey(child);
+      }
+      return kRegSuccess;
+    });
+  }
+  registry.CloseKey(key);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WalkSubkeysEnteringEach)->RangeMultiplier(10)->Range(1000, 100000)->Complexity();
+
 // Each value asked twice, for its size and then its data, as callers do.
 void BM_EnumerateKeyValues(benchmark::State& state) {
   setenv("KIVO_REGISTRY", FileWithValues(static_cast<int>(state.range(0))).c_str(), 1);

@@ -200,6 +200,16 @@ TEST_F(RegistryService, EnumerationFollowsChangesBetweenSteps) {
             kRegBusy);
   EXPECT_EQ(ValueName(key, 1), u"v3");
   EXPECT_EQ(ValueName(key, 3), u"<none>");
+  // Two keys stepped through in turn, one of them changed between steps.
+  RegistryKey other = Create(HKEY_LOCAL_MACHINE, u"Other");
+  for (const char16_t* name : {u"x", u"y", u"z"}) registry.CloseKey(Create(other, name));
+  EXPECT_EQ(SubkeyName(key, 0), u"b");
+  EXPECT_EQ(SubkeyName(other, 0), u"x");
+  EXPECT_EQ(SubkeyName(key, 1), u"c");
+  ASSERT_EQ(registry.DeleteKey(other, u"x"), kRegSuccess);
+  EXPECT_EQ(SubkeyName(other, 1), u"z");
+  EXPECT_EQ(SubkeyName(key, 2), u"d");
+  registry.CloseKey(other);
   registry.CloseKey(key);
 }
 #endif  // _WIN32

@@ -237,7 +237,7 @@ class SqliteRegistry final : public Registry {
   RegistryStatus EnumKey(RegistryKey key, uint32_t index, char16_t* name,
                          uint32_t* length) override {
     return Guarded([&] {
-      return AtIndex(key, index, kChildOrder, keyCursor_, [&](RegistryStatement& child) {
+      return AtIndex(key, index, kChildOrder, keyCursors_, [&](RegistryStatement& child) {
         // A root below a key closes a loop: the file was changed by hand.
         if (IsRoot(child.Integer(1))) return kRegCorrupt;
         return CopyName(child.Blob(0), name, length);
@@ -248,7 +248,7 @@ class SqliteRegistry final : public Registry {
   RegistryStatus EnumValue(RegistryKey key, uint32_t index, char16_t* name, uint32_t* nameLength,
                            uint32_t* type, void* data, uint32_t* size) override {
     return Guarded([&] {
-      return AtIndex(key, index, kValueOrder, valueCursor_, [&](RegistryStatement& value) {
+      return AtIndex(key, index, kValueOrder, valueCursors_, [&](RegistryStatement& value) {
         RegistryStatus status = CopyName(value.Blob(0), name, nameLength);
         if (status != kRegSuccess) return status;
         return CopyData(static_cast<uint32_t>(value.Integer(1)), value.Blob(2), type, data, size);
@@ -360,8 +360,8 @@ class SqliteRegistry final : public Registry {
   }
 
   void Disconnect() {
-    keyCursor_.Forget();
-    valueCursor_.Forget();
+    keyCursors_.Forget();
+    valueCursors_.Forget();
     database_.reset();
     handles_.clear();
     ++generation_;
@@ -419,10 +419,11 @@ class SqliteRegistry final : public Registry {
   // before, when nothing changed since, one seek finds it.
   template <class OnRow>
   RegistryStatus AtIndex(RegistryKey key, uint32_t index, const EnumerationOrder& order,
-                         RegistryCursor& cursor, const OnRow& onRow) {
+                         RegistryCursors& cursors, const OnRow& onRow) {
     int64_t id = 0;
     RegistryStatus status = Resolve(key, &id);
     if (status != kRegSuccess) return status;
+    RegistryCursor& cursor = cursors.For(id);
     RegistryDatabase::Moment now;
     if (RegistryCursor::Seek seek = cursor.From(id, index); seek != RegistryCursor::Seek::kNone) {
       RegistryStatement row(
@@ -569,8 +570,8 @@ class SqliteRegistry final : public Registry {
   pid_t owner_ = 0;
   uint64_t generation_ = 0;
   std::unordered_map<uint64_t, OpenKeyRecord> handles_;
-  RegistryCursor keyCursor_;
-  RegistryCursor valueCursor_;
+  RegistryCursors keyCursors_;
+  RegistryCursors valueCursors_;
   // Above every root value, so a handle never looks like a root.
   uint64_t nextHandle_ = uint64_t{1} << 32;
 };

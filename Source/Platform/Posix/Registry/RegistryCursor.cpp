@@ -32,4 +32,22 @@ void RegistryCursor::Remember(int64_t id, uint32_t index, const RegistryDatabase
   valid_ = true;
 }
 
+RegistryCursor& RegistryCursors::For(int64_t id) {
+  size_t chosen = 0;
+  for (size_t i = 0; i < kKept; ++i) {
+    if (cursors_[i].Follows(id)) {
+      chosen = i;
+      break;
+    }
+    if (lastUse_[i] < lastUse_[chosen]) chosen = i;
+  }
+  if (!cursors_[chosen].Follows(id)) cursors_[chosen].Forget();
+  lastUse_[chosen] = ++uses_;
+  return cursors_[chosen];
+}
+
+void RegistryCursors::Forget() {
+  for (RegistryCursor& cursor : cursors_) cursor.Forget();
+}
+
 }  // namespace kivo::platform

@@ -1,6 +1,7 @@
 // RegistryCursor: where the last step of an enumeration stopped, so that the next one seeks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -27,6 +28,8 @@ class RegistryCursor {
   void Remember(int64_t id, uint32_t index, const RegistryDatabase::Moment& now,
                 RegistryStatement& row, int column, bool blobPlace);
   void Forget() { valid_ = false; }
+  // Whether it remembers a step of the key with `id`.
+  [[nodiscard]] bool Follows(int64_t id) const { return valid_ && id_ == id; }
 
  private:
   bool valid_ = false;
@@ -36,6 +39,22 @@ class RegistryCursor {
   bool blobPlace_ = false;
   std::vector<uint8_t> blob_;
   int64_t integer_ = 0;
+};
+
+// A cursor for each of the keys enumerated last: walks that step through
+// several keys in turn (a parent's subkeys, each entered between two steps)
+// each keep their own.
+class RegistryCursors {
+ public:
+  // The cursor of the key with `id`; else the one used longest ago, for it.
+  [[nodiscard]] RegistryCursor& For(int64_t id);
+  void Forget();
+
+ private:
+  static constexpr size_t kKept = 16;
+  std::array<RegistryCursor, kKept> cursors_;
+  std::array<uint64_t, kKept> lastUse_{};
+  uint64_t uses_ = 0;
 };
 
 }  // namespace kivo::platform
