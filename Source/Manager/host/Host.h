@@ -71,8 +71,6 @@ class CHostBase : public IHost, public StringOwner, public platform::HeapAllocat
   // Class resolution (host/ClassResolution.cpp).
   HRESULT ResolveModule(const GUID& clsid, IModule** module);
   HRESULT GetModuleById(const GUID& moduleId, IModule** module);
-  // Module lifetime (host/Modules.cpp).
-  HRESULT CreateModuleObject(void* library, IModule** out);
   // Missing-class report (host/MissingClassReport.cpp).
   void ReportMissingClass(const GUID& clsid);
 
@@ -162,7 +160,10 @@ class CHost final : public CHostBase {
   HRESULT HandleMissingClass(HRESULT failure, const GUID* clsid, IUnknown* outer, const GUID* iid,
                              void** out) override;                      // 39
   HRESULT FindClassModule(const GUID* clsid, GUID* moduleId) override;  // 40
-  HRESULT LoadModule(const GUID* moduleId, IModule** out) override;     // 41
+  // 41: always a fresh load; class resolution asks only for modules not loaded.
+  HRESULT LoadModule(const GUID* moduleId, IModule** out) override {
+    return modules.Load(*moduleId, *this, out);
+  }
   // 42
   HRESULT UnloadModule(IModule* module) override {
     modules.Unload(module);
@@ -172,7 +173,7 @@ class CHost final : public CHostBase {
   void Alert(const void* text, int8_t isWide, int8_t breakAfter) override;  // 44
   virtual HRESULT Rescan();                                                 // 45
 
-  // A registration pass of a loaded library (host/Modules.cpp).
+  // A registration pass of a loaded library (host/RegistrationSlots.cpp).
   HRESULT RegisterLibrary(void* library, int8_t mode);
 
   // Whether this host has rescanned the module directories (at most once

@@ -2,10 +2,22 @@
 #include "host/ModuleTable.h"
 
 #include "Platform/DynamicLibrary.h"
+#include "common/OutOfMemoryResult.h"
 #include "host/ClassCache.h"
+#include "host/ModuleCreation.h"
 #include "kivo/HResult.h"
+#include "registry/ClassModuleLookup.h"
 
 namespace kivo {
+namespace {
+
+// The platform's last errors that mean out of memory.
+constexpr unsigned kNotEnoughMemory = 8;
+constexpr unsigned kOutOfMemory = 14;
+
+platform::DynamicLibrary& Libraries() { return platform::Seam<platform::DynamicLibrary>::Get(); }
+
+}  // namespace
 
 ModuleRecord* ModuleTable::FindRecord(const GUID& moduleId) {
   for (uint16_t index = 0; index < records_.Count(); ++index) {
@@ -21,6 +33,28 @@ bool ModuleTable::Track(const ModuleRecord& record) {
     ++index;
   }
   return SUCCEEDED(records_.Set(index, record));
+}
+
+HRESULT ModuleTable::Load(const GUID& moduleId, IHost& host, IModule** out) {
+  return OutOfMemoryResult([&] {
+    RegistryText path;
+    HRESULT result = ReadModulePath(moduleId, &path);
+    if (FAILED(result)) return result;
+    void* library = Libraries().Load(path.c_str());
+    if (library == nullptr) {
+      unsigned error = Libraries().LastError();
+      return error == kNotEnoughMemory || error == kOutOfMemory ? E_OUTOFMEMORY
+                                                                : KIVO_E_LIBRARY_NOT_LOADED;
+    }
+    result = CreateModuleObject(library, host, out);
+    if (FAILED(result)) {
+      Libraries().Free(library);
+      return result;
+    }
+    // A record that cannot be stored leaves the module loaded but untracked.
+    (void)Track(ModuleRecord{*out, moduleId, library});
+    return S_OK;
+  });
 }
 
 ModuleRecord* ModuleTable::RecordHolding(const IModule* module) {
@@ -91,7 +125,7 @@ uint32_t ModuleTable::FreeUnused(IHost& host) {
 void ModuleTable::Unload(const IModule* module) {
   if (module == nullptr) return;
   if (ModuleRecord* record = RecordHolding(module)) {
-    platform::Seam<platform::DynamicLibrary>::Get().Free(record->library);
+    Libraries().Free(record->library);
     record->library = nullptr;
     record->module = nullptr;
   }

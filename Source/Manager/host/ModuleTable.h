@@ -27,6 +27,11 @@ class ModuleTable {
   // Stores `record` in place of the first one with its identifier, else as
   // a new one; false (nothing stored) without memory.
   bool Track(const ModuleRecord& record);
+  // Loads the library the registry names for the module and makes its
+  // module object for `host`, replacing the record of the identifier if
+  // there is one: always a fresh load. Out of memory is a result (the
+  // loader's paths are C++ strings).
+  HRESULT Load(const GUID& moduleId, IHost& host, IModule** out);
   // The first record holding `module`, or null.
   [[nodiscard]] ModuleRecord* RecordHolding(const IModule* module);
   // Records whose module is loaded.
