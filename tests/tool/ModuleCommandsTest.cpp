@@ -137,6 +137,7 @@ TEST_F(ModuleCommands, AFileThatIsNoModuleIsAnErrorWithTheReason) {
     const ToolRun run = tool_.Run({"register", (elsewhere_ / c.file).string()});
     EXPECT_EQ(run.exitCode, 1) << c.file;
     EXPECT_TRUE(Contains(run.err, c.reason)) << run.err;
+    EXPECT_EQ(run.out, "") << c.file;  // what a module prints goes to stderr
   }
   // The good files are registered, the bad ones named; the exit says one failed.
   const ToolRun mixed = tool_.Run(

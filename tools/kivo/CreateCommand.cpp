@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "ResultName.h"
 #include "Tooling/StandardOutput.h"
+#include "Tooling/StandardOutputDiversion.h"
 #include "kivo/GuidText.h"
 #include "kivo/Kivo.h"
 #include "kivo/Ref.h"
@@ -42,6 +43,18 @@ void WriteResult(const GUID& clsid, const GUID& iid, HRESULT result) {
   platform::WriteStandardOutput(json.Text());
 }
 
+// Creates the object and releases it again, the module's own prints sent
+// to standard error; `hostMissing` tells a failed GetHost.
+HRESULT CreateOnce(const GUID& clsid, const GUID& iid, bool* hostMissing) {
+  const platform::StandardOutputDiversion diversion;
+  Ref<IHost> host;
+  const HRESULT acquired = GetHost(host.Put());
+  *hostMissing = FAILED(acquired);
+  if (*hostMissing) return acquired;
+  Ref<IUnknown> object;
+  return host->CreateInstance(clsid, nullptr, iid, object.PutVoid());
+}
+
 int RunCreate(std::span<char*> args) {
   Arguments arguments;
   if (!arguments.Parse(kCommand, args, {{"--json"}})) return kExitUsage;
@@ -54,11 +67,9 @@ int RunCreate(std::span<char*> args) {
       operands.size() == 2 ? ParseArgument("IID", operands[1]) : IID_IUnknown;
   if (!clsid || !iid) return kExitUsage;
 
-  Ref<IHost> host;
-  HRESULT result = GetHost(host.Put());
-  if (FAILED(result)) return ReportFailure(kCommand, "no host (" + ResultText(result) + ")");
-  Ref<IUnknown> object;
-  result = host->CreateInstance(*clsid, nullptr, *iid, object.PutVoid());
+  bool hostMissing = false;
+  const HRESULT result = CreateOnce(*clsid, *iid, &hostMissing);
+  if (hostMissing) return ReportFailure(kCommand, "no host (" + ResultText(result) + ")");
   if (arguments.Has("--json")) {
     WriteResult(*clsid, *iid, result);
     return SUCCEEDED(result) ? kExitSuccess : kExitFailure;

@@ -15,6 +15,7 @@
 #include "ResultName.h"
 #include "Table.h"
 #include "Tooling/PathKind.h"
+#include "Tooling/StandardOutputDiversion.h"
 #include "kivo/GuidText.h"
 #include "kivo/Kivo.h"
 
@@ -40,6 +41,7 @@ bool HasId(const Registration& module, const std::string& id) {
 // Loads the library, runs ModuleRegisterMe on it and frees it again.
 // False after reporting why, naming the file.
 bool RunPass(std::string_view command, const std::string& path, uint32_t flag) {
+  const platform::StandardOutputDiversion diversion;  // the module's own prints
   switch (platform::KindOfPath(path)) {
     case platform::PathKind::kRegularFile:
       break;

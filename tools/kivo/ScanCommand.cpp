@@ -19,6 +19,7 @@
 #include "Table.h"
 #include "Tooling/PathKind.h"
 #include "Tooling/StandardOutput.h"
+#include "Tooling/StandardOutputDiversion.h"
 #include "kivo/Kivo.h"
 
 namespace kivo::tool {
@@ -96,6 +97,7 @@ ScanFolders FoldersToScan(const std::optional<std::string>& root) {
 
 // The rescan itself, on whichever registry file is current.
 int Rescan(const std::optional<std::string>& root, bool verbose, bool dryRun, ScanReport* report) {
+  const platform::StandardOutputDiversion diversion;  // the modules' own prints
   // In a dry run this is the copy, as the real registry is now.
   const RegistrationSnapshot before = dryRun ? ReadRegistrations() : RegistrationSnapshot{};
   if (root && !WriteRootDirectory(*root)) {
