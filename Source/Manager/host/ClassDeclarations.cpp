@@ -13,6 +13,15 @@ void ClassDeclarations::Declare(const ClassDeclaration& declaration) {
   }
 }
 
+HRESULT ClassDeclarations::DeclareNamed(IHost& host, uint32_t data1, const char16_t* name,
+                                        const GUID* clsid, uint32_t data2) {
+  if (clsid == nullptr) return E_POINTER;
+  IString* className = nullptr;
+  (void)host.CreateWideString(name, &className);
+  Declare(ClassDeclaration{data1, className, *clsid, data2});
+  return S_OK;
+}
+
 const ClassDeclaration* ClassDeclarations::Find(const GUID& clsid) {
   for (uint16_t index = 0; index < entries_.Count(); ++index) {
     const ClassDeclaration* declaration = entries_.ElementAt(index);

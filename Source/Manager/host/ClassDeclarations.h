@@ -5,6 +5,7 @@
 
 #include "host/ClassDeclaration.h"
 #include "host/GrowArray.h"
+#include "kivo/IHost.h"
 
 namespace kivo {
 
@@ -20,6 +21,12 @@ class ClassDeclarations {
   // declaration that cannot be stored (no memory) is dropped and the name
   // released.
   void Declare(const ClassDeclaration& declaration);
+  // DeclareClass: the name becomes a string made by `host`. A name that
+  // cannot become one is kept as null, and a declaration that cannot be
+  // stored is dropped, both without an error; only a missing class id is
+  // refused.
+  HRESULT DeclareNamed(IHost& host, uint32_t data1, const char16_t* name, const GUID* clsid,
+                       uint32_t data2);
   // The first declaration for clsid, or null.
   [[nodiscard]] const ClassDeclaration* Find(const GUID& clsid);
   [[nodiscard]] uint16_t Count() const { return entries_.Count(); }

@@ -35,8 +35,11 @@ class CHostBase : public IHost, public StringOwner, public platform::HeapAllocat
     if (module != nullptr) modules.MarkUnused(module);
     return S_FALSE;
   }
+  // 9
   HRESULT DeclareClass(uint32_t data1, const char16_t* name, const GUID* clsid,
-                       uint32_t data2) override;                           // 9
+                       uint32_t data2) override {
+    return classDeclarations.DeclareNamed(*this, data1, name, clsid, data2);
+  }
   HRESULT CreateNarrowString(const char* text, IString** out) override;    // 10
   HRESULT CreateWideString(const char16_t* text, IString** out) override;  // 11
   void AlertAndBreak(uint32_t unused1, uint32_t unused2, uint32_t unused3,
@@ -169,7 +172,7 @@ class CHost final : public CHostBase {
     modules.Unload(module);
     return S_OK;
   }
-  HRESULT Reserved43(uint32_t unused1, uint32_t unused2) override;          // 43
+  HRESULT Reserved43(uint32_t, uint32_t) override { return S_OK; }          // 43
   void Alert(const void* text, int8_t isWide, int8_t breakAfter) override;  // 44
   virtual HRESULT Rescan();                                                 // 45
 

@@ -98,6 +98,4 @@ void CHost::DestroyHost() {
   delete this;
 }
 
-HRESULT CHost::Reserved43(uint32_t, uint32_t) { return S_OK; }
-
 }  // namespace kivo

@@ -1,21 +1,9 @@
-// DeclareClass and the missing-class report, over the loaded modules and their declarations.
+// The missing-class report, over the loaded modules and the classes they declare.
 #include "host/Host.h"
 #include "kivo/HResult.h"
 #include "kivo/IString.h"
 
 namespace kivo {
-
-// A name that cannot become a string is kept as null, and a declaration
-// that cannot be stored is dropped, both without an error; only a missing
-// class id is refused.
-HRESULT CHostBase::DeclareClass(uint32_t data1, const char16_t* name, const GUID* clsid,
-                                uint32_t data2) {
-  if (clsid == nullptr) return E_POINTER;
-  IString* className = nullptr;
-  (void)CreateWideString(name, &className);
-  classDeclarations.Declare(ClassDeclaration{data1, className, *clsid, data2});
-  return S_OK;
-}
 
 // Asks each loaded module in turn to declare its classes and alerts with the
 // first name declared for `clsid`. Modules that answer 0 are not searched.
