@@ -1,11 +1,12 @@
-// Alerts: a message box echoed to the debugger, with an optional break.
+// Alerts: through the message box and debugger services.
+#include "host/Alerts.h"
+
 #include <cstring>
 
 #include "Platform/Debugger.h"
 #include "Platform/Heap.h"
 #include "Platform/MessageBox.h"
 #include "Platform/TextConversion.h"
-#include "host/Host.h"
 
 namespace kivo {
 namespace {
@@ -15,9 +16,7 @@ constexpr uint32_t kAlertStyle = 0x50030;
 
 }  // namespace
 
-// Without a text there is nothing to show, and no break; nor is there when
-// no memory is left for the 16-bit form of an 8-bit text.
-void CHost::Alert(const void* text, int8_t isWide, int8_t breakAfter) {
+void ShowAlert(const void* text, int8_t isWide, int8_t breakAfter) {
   if (text == nullptr) return;
   char16_t* converted = nullptr;
   const char16_t* wide = static_cast<const char16_t*>(text);
@@ -36,7 +35,5 @@ void CHost::Alert(const void* text, int8_t isWide, int8_t breakAfter) {
   platform::HeapFree(converted);
   if (breakAfter != 0) debugger.Break();
 }
-
-void CHostBase::AlertAndBreak(uint32_t, uint32_t, uint32_t, const char* text) { Alert(text, 0, 1); }
 
 }  // namespace kivo

@@ -6,6 +6,7 @@
 
 #include "Platform/Heap.h"
 #include "diag/DebugChannel.h"
+#include "host/Alerts.h"
 #include "host/BlockMemory.h"
 #include "host/ClassDeclarations.h"
 #include "host/DeviceClock.h"
@@ -42,8 +43,8 @@ class CHostBase : public IHost, public StringOwner, public platform::HeapAllocat
   }
   HRESULT CreateNarrowString(const char* text, IString** out) override;    // 10
   HRESULT CreateWideString(const char16_t* text, IString** out) override;  // 11
-  void AlertAndBreak(uint32_t unused1, uint32_t unused2, uint32_t unused3,
-                     const char* text) override;  // 12
+  // 12
+  void AlertAndBreak(uint32_t, uint32_t, uint32_t, const char* text) override { Alert(text, 0, 1); }
   // 15
   HRESULT SetError(IString* text1, uint32_t code, IString* text2, IUnknown* object) override {
     return errorRecord.Set(text1, code, text2, object);
@@ -172,9 +173,12 @@ class CHost final : public CHostBase {
     modules.Unload(module);
     return S_OK;
   }
-  HRESULT Reserved43(uint32_t, uint32_t) override { return S_OK; }          // 43
-  void Alert(const void* text, int8_t isWide, int8_t breakAfter) override;  // 44
-  virtual HRESULT Rescan();                                                 // 45
+  HRESULT Reserved43(uint32_t, uint32_t) override { return S_OK; }  // 43
+  // 44
+  void Alert(const void* text, int8_t isWide, int8_t breakAfter) override {
+    ShowAlert(text, isWide, breakAfter);
+  }
+  virtual HRESULT Rescan();  // 45
 
   // A registration pass of a loaded library (host/RegistrationSlots.cpp).
   HRESULT RegisterLibrary(void* library, int8_t mode);

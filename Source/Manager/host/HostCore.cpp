@@ -1,4 +1,4 @@
-// The host's construction, publication, lifetime, error record and version.
+// The host's construction, publication, lifetime and version.
 #include <mutex>
 #include <new>
 
