@@ -26,7 +26,6 @@ set(kivo_windows_pending_sources
     SharedFileTest.cpp       # processes sharing the SQLite file: fork and wait
     KeyHelpersTest.cpp       # HandEdit.h edits the SQLite file
     RegFileTest.cpp          # HandEdit.h edits the SQLite file
-    ExampleAppTest.cpp       # popen with a POSIX shell's command line
 )
 
 # Tests built and listed, but whose expectation is POSIX's: on Windows the

@@ -123,7 +123,7 @@ TEST_F(CommandLine, AFailedWriteToStandardOutputExitsOne) {
                                         {"list", "--json"},
                                         {"help", "--all"},
                                         {"--version"}}) {
-    const ToolRun run = tool_.Run(args, ">/dev/full");
+    const ToolRun run = tool_.Run(args, {.stdoutTo = "/dev/full"});
     EXPECT_EQ(run.exitCode, 1) << *args.begin() << ": " << run.err;
     EXPECT_TRUE(Contains(run.err, "cannot write to standard output: No space left on device"))
         << run.err;
@@ -182,9 +182,10 @@ TEST_F(CommandLine, CompletionOffersTheCommandsAndTheirOptions) {
         "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMP_LINE=" + Quote(line) +
         "; COMP_POINT=${#COMP_LINE}; _kivo; echo \"${COMPREPLY[*]}\"";
     return tool_
-        .RunProgram("bash", {"-c", script}, "",
-                    "PATH=" + Quote(std::filesystem::path(KIVO_TOOL).parent_path().string()) +
-                        ":/usr/bin:/bin")
+        .RunProgram(
+            "bash", {"-c", script},
+            {.environment = {{"PATH", std::filesystem::path(KIVO_TOOL).parent_path().string() +
+                                          ":/usr/bin:/bin"}}})
         .out;
   };
   EXPECT_EQ(complete("kivo unr"), "unregister\n");

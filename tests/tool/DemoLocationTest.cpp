@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "ModuleTestSupport.h"
@@ -16,11 +17,12 @@ namespace fs = std::filesystem;
 class DemoLocation : public ::testing::Test {
  protected:
   ToolRun Demo(const std::string& tool) {
-    return tool_.RunProgram(
-        tool, {"demo"}, "",
-        "env -u KIVO_REGISTRY PATH=/usr/bin:/bin TMPDIR=" + Quote(temporary_.path().string()) +
-            " KIVO_ALERT_LOG=" + Quote((logs_ / "alerts.log").string()) +
-            " KIVO_DEBUG_LOG=" + Quote((logs_ / "debug.log").string()));
+    return tool_.RunProgram(tool, {"demo"},
+                            {.environment = {{"KIVO_REGISTRY", std::nullopt},
+                                             {"PATH", "/usr/bin:/bin"},
+                                             {"TMPDIR", temporary_.path().string()},
+                                             {"KIVO_ALERT_LOG", (logs_ / "alerts.log").string()},
+                                             {"KIVO_DEBUG_LOG", (logs_ / "debug.log").string()}}});
   }
   // The tool and, when given, the example modules, laid out as an install is.
   std::string Install(const fs::path& modules) {

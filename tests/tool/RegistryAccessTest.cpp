@@ -129,11 +129,13 @@ TEST(RegistryAccess, ATemporaryFolderThatCannotBeMadeIsNamed) {
   const TempRegistry registry;
   const TempDirectory folder;
   const std::string missing = (folder / "missing").string();
-  for (const auto& [args, environment] :
+  for (const auto& [args, ownRegistry] :
        {std::pair{std::vector<std::string>{"scan", "--dry-run", "--root", folder.path().string()},
-                  std::string()},
-        {std::vector<std::string>{"demo"}, std::string("env -u KIVO_REGISTRY")}}) {
-    const ToolRun run = ToolRunner().Run(args, "", environment + " TMPDIR=" + Quote(missing));
+                  false},
+        {std::vector<std::string>{"demo"}, true}}) {
+    ProgramOptions options{.environment = {{"TMPDIR", missing}}};
+    if (ownRegistry) options.environment.emplace_back("KIVO_REGISTRY", std::nullopt);
+    const ToolRun run = ToolRunner().Run(args, options);
     EXPECT_EQ(run.exitCode, 1) << args[0] << ": " << run.out;
     EXPECT_TRUE(Contains(
         run.err, "cannot make a temporary folder in " + missing + ": No such file or directory"))

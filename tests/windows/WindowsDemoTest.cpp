@@ -29,10 +29,8 @@ bool Contains(const std::string& text, const std::string& part) {
 class WindowsDemo : public ::testing::Test {
  protected:
   ProgramRun RunDemo() {
-    const std::wstring line = QuoteArgument(fs::path(KIVO_TOOL).wstring()) + L" demo --modules " +
-                              QuoteArgument(fs::path(KIVO_EXAMPLE_MODULE_DIR).wstring()) +
-                              L" --registry " + QuoteArgument((temp_ / "registry.db").wstring());
-    return RunProgram(line);
+    return RunProgram(KIVO_TOOL, {"demo", "--modules", KIVO_EXAMPLE_MODULE_DIR, "--registry",
+                                  (temp_ / "registry.db").string()});
   }
 
   TempDirectory temp_;
@@ -42,8 +40,8 @@ class WindowsDemo : public ::testing::Test {
 
 TEST_F(WindowsDemo, WalksThroughEveryPartOfTheLibrary) {
   const ProgramRun demo = RunDemo();
-  ASSERT_EQ(demo.exitCode, 0) << demo.output;
-  const std::string& out = demo.output;
+  ASSERT_EQ(demo.exitCode, 0) << demo.out << demo.err;
+  const std::string& out = demo.out;
   for (const char* line :
        {"Kivo demo: host 5.1.987", "DebugIP = 127.0.0.1", "RescanModules() -> 0x00000000 S_OK",
         "3 modules registered", "4 classes registered", "Greet(\"Kivo\") -> \"Hello, Kivo!\"",

@@ -1,0 +1,39 @@
+// ChildProgram: the environment the child gets, and what it wrote.
+#include "ChildProgram.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "ChildProgramStart.h"
+#include "TestEnvironment.h"
+
+namespace kivo::test {
+namespace {
+
+std::string ReadStream(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                      const ProgramOptions& options) {
+  // The child inherits this process's environment: changed for the run alone.
+  std::vector<std::unique_ptr<ScopedEnvironment>> environment;
+  for (const auto& [name, value] : options.environment) {
+    environment.push_back(std::make_unique<ScopedEnvironment>(name, value));
+  }
+  const TempDirectory streams;
+  const std::filesystem::path out = options.stdoutTo.empty() ? streams / "out" : options.stdoutTo;
+  ProgramRun run;
+  run.exitCode = RunToFiles(program, args, options.folder, out, streams / "err");
+  if (options.stdoutTo.empty()) run.out = ReadStream(out);
+  run.err = ReadStream(streams / "err");
+  return run;
+}
+
+}  // namespace kivo::test
