@@ -83,6 +83,11 @@ TEST_F(CommandLine, UsageErrorsExitTwoAndNameTheArgument) {
       {{"create", "not-a-guid"}, "kivo create: 'not-a-guid' is no CLSID"},
       {{"register"}, "kivo register: name at least one module"},
       {{"listen", "--port=seventy"}, "kivo listen: bad value 'seventy' for --port"},
+      {{"listen", "--bind", "nonsense"}, "kivo listen: bad address 'nonsense' for --bind"},
+      {{"listen", "--bind=127.0.0.256"}, "bad address '127.0.0.256' for --bind"},
+      {{"listen", "--bind=127.0.0.01"}, "bad address '127.0.0.01' for --bind"},
+      {{"listen", "--bind=127.0.0"}, "bad address '127.0.0' for --bind"},
+      {{"listen", "--bind=127.0.0.1."}, "bad address '127.0.0.1.' for --bind"},
       {{"guid", "extra"}, "kivo guid: unexpected argument 'extra'"},
       // After "--" an option is an operand.
       {{"scan", "--", "--root"}, "kivo scan: unexpected argument '--root'"},

@@ -49,6 +49,25 @@ bool ParseNumber(const char* text, Number* value) {
   return error == std::errc{} && stop == end && stop != text;
 }
 
+// Dotted IPv4 text as the listener binds it: four decimal parts of at most
+// 255, no leading zeros. Checked with the other options, so a bad address
+// is a usage error rather than a failure to listen.
+bool IsDottedAddress(std::string_view text) {
+  for (int part = 0; part < 4; ++part) {
+    if (part > 0) {
+      if (text.empty() || text.front() != '.') return false;
+      text.remove_prefix(1);
+    }
+    unsigned value = 0;
+    auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const size_t digits = static_cast<size_t>(stop - text.data());
+    if (error != std::errc{} || digits == 0 || digits > 3 || value > 255) return false;
+    if (digits > 1 && text.front() == '0') return false;
+    text.remove_prefix(digits);
+  }
+  return text.empty();
+}
+
 // The option's number when it is given; false after reporting a bad one.
 template <class Number>
 bool NumberOption(const Arguments& arguments, std::string_view name, Number* value) {
@@ -70,6 +89,10 @@ bool ParseOptions(std::span<char*> args, Options* options) {
     return false;
   }
   options->bind = arguments.Value("--bind").value_or(options->bind);
+  if (!IsDottedAddress(options->bind)) {
+    ReportUsageError("listen", "bad address '" + options->bind + "' for --bind");
+    return false;
+  }
   if (!NumberOption(arguments, "--idle", &options->idleSeconds)) return false;
   if (options->idleSeconds > kMaxIdleSeconds) {
     ReportUsageError("listen", "--idle is at most " + std::to_string(kMaxIdleSeconds));
