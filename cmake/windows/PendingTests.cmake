@@ -7,7 +7,6 @@
 set(kivo_windows_pending_tests
     build_tests              # nm -D on an ELF library (tests/windows checks Kivo.dll)
     listen_tests             # POSIX sockets and processes
-    reg_tool_tests           # fork and wait
     module_platform_tests    # link.h, mkfifo
     module_scan_tests        # link.h
     module_tool_tests        # fork and wait

@@ -10,6 +10,7 @@
 #include "Command.h"
 #include "Messages.h"
 #include "Tooling/StandardOutput.h"
+#include "Tooling/StandardStreams.h"
 
 namespace kivo::tool {
 namespace {
@@ -124,6 +125,7 @@ void RegisterCommand(const Command& command) { Commands().push_back(command); }
 
 int main(int argc, char** argv) {
   using namespace kivo::tool;
+  kivo::platform::UseBinaryStandardStreams();
   int exitCode = kExitFailure;
   try {
     exitCode = Dispatch(std::span<char*>(argv + 1, static_cast<size_t>(argc - 1)));
