@@ -13,4 +13,8 @@ namespace kivo::platform {
 // the system's own roots).
 void RegistryFilePath(std::string* path);
 
+// Whether the registry lies in a file, which RegistryFilePath names; false
+// where the system keeps it.
+bool RegistryIsAFile();
+
 }  // namespace kivo::platform

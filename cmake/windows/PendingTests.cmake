@@ -11,8 +11,7 @@ set(kivo_windows_pending_tests
     module_scan_tests        # link.h
     module_tool_tests        # fork and wait
     module_fault_tests       # fork and wait
-    tool_tests               # ToolRunner.h: fork and wait
-    tool_wine_tests          # ToolRunner.h: fork and wait
+    tool_wine_tests          # runs Wine's regedit on the build's side
     demo_tests               # fork and wait
     package_tests            # installs and builds a consumer with the host's tools
 )
@@ -25,6 +24,17 @@ set(kivo_windows_pending_sources
     SharedFileTest.cpp       # processes sharing the SQLite file: fork and wait
     KeyHelpersTest.cpp       # HandEdit.h edits the SQLite file
     RegFileTest.cpp          # HandEdit.h edits the SQLite file
+    # tool_tests: the expected paths are joined with '/' (and written into
+    # .reg text unescaped), where the tool prints and takes the system's
+    # backslashes; the values come back in name order; $TMPDIR and strerror
+    # texts.
+    ScanCommandTest.cpp
+    ModuleCommandsTest.cpp
+    ExportFileTest.cpp
+    RegistryAccessTest.cpp
+    # The build tree has kivo.exe in bin/, not beside examples/modules where
+    # the demo looks; the installed copy is named without .exe.
+    DemoLocationTest.cpp
 )
 
 # Tests built and listed, but whose expectation is POSIX's: on Windows the

@@ -22,10 +22,6 @@ std::string ReadFile(const std::filesystem::path& file) {
 
 class RegTool : public ::testing::Test {
  protected:
-#ifdef _WIN32
-  // The tool looks for the registry's file first; the system keeps the registry.
-  void SetUp() override { std::ofstream(registry.file()).close(); }
-#endif
   // Runs `kivo ARGS` on this test's registry.
   static ProgramRun Kivo(const std::vector<std::string>& args) {
     return RunProgram(KIVO_TOOL, args);
@@ -108,6 +104,17 @@ TEST_F(RegTool, AMalformedFileIsReportedByLineAndWritesNothing) {
   EXPECT_EQ(Kivo({"reg", "export"}).out, before);
   EXPECT_NE(Kivo({"reg", "import", (work / "missing.reg").string()}).exitCode, 0);
   EXPECT_NE(Kivo({"reg", "frobnicate"}).exitCode, 0);
+}
+
+// The check that the registry takes writes leaves nothing behind, also
+// where the registry cannot take a write back.
+TEST_F(RegTool, AScanLeavesNoWriteProbeBehind) {
+  const TempDirectory modules;
+  const ProgramRun scan = Kivo({"scan", "--root", modules.path().string()});
+  ASSERT_EQ(scan.exitCode, 0) << scan.err;
+  const ProgramRun exported = Kivo({"reg", "export", "--utf8"});
+  EXPECT_EQ(exported.out.find("write check"), std::string::npos) << exported.out;
+  EXPECT_NE(exported.out.find("\"ROOTDIR\""), std::string::npos) << exported.out;
 }
 
 #ifndef _WIN32

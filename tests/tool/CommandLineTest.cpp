@@ -110,6 +110,8 @@ TEST_F(CommandLine, OptionsTakeTheirValueEitherWay) {
   }
 }
 
+#ifndef _WIN32
+// /dev/full, a device that is always full, is POSIX's.
 // A full disk or a closed pipe is a failure, with the system's reason, also
 // for an output too large for the buffer, which is written at once.
 TEST_F(CommandLine, AFailedWriteToStandardOutputExitsOne) {
@@ -134,6 +136,7 @@ TEST_F(CommandLine, AFailedWriteToStandardOutputExitsOne) {
         << run.err;
   }
 }
+#endif
 
 TEST_F(CommandLine, GuidIsNewRandomAndVersionFour) {
   const ToolRun first = tool_.Run({"guid", "--c"});
@@ -153,6 +156,8 @@ TEST_F(CommandLine, GuidIsNewRandomAndVersionFour) {
   EXPECT_EQ(second.out.size(), 39u) << second.out;
 }
 
+#ifndef _WIN32
+// objdump and bash are POSIX programs; the man page is made there.
 // The tool holds the library's core itself: one platform layer, one set of
 // seams and one registry connection per process, not a second through
 // libKivo.so.
@@ -197,6 +202,7 @@ TEST_F(CommandLine, CompletionOffersTheCommandsAndTheirOptions) {
   EXPECT_EQ(complete("kivo scan --"), "--dry-run --json --root --verbose --help\n");
   EXPECT_EQ(complete("kivo reg ex"), "export\n");
 }
+#endif
 
 }  // namespace
 }  // namespace kivo::test

@@ -1,6 +1,9 @@
 // kivo reg export: the format's own encoding, and files replaced whole, safely.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -103,6 +106,8 @@ TEST_F(ExportFile, AReplacedFileKeepsItsModeAndALinkStays) {
   EXPECT_EQ(entries, 5u);  // in.reg, backup.reg, link.reg, victim, backup.reg.tmp
 }
 
+#ifndef _WIN32
+// Devices, pipes and a POSIX shell's file size limit.
 TEST_F(ExportFile, ADeviceOrPipeIsWrittenInPlace) {
   const ToolRun full = Export({"HKEY_LOCAL_MACHINE\\Software", "/dev/full"});
   EXPECT_EQ(full.exitCode, 1);
@@ -121,7 +126,10 @@ TEST_F(ExportFile, ADeviceOrPipeIsWrittenInPlace) {
   EXPECT_EQ(received, kUtf8File);
   EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
 }
+#endif
 
+#ifndef _WIN32
+// Devices, pipes and a POSIX shell's file size limit.
 // A write that fails half-way (here the file size limit) leaves the old file
 // whole and no temporary beside it.
 TEST_F(ExportFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
@@ -141,6 +149,7 @@ TEST_F(ExportFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_FALSE(entry.path().filename().string().starts_with(".backup.reg")) << entry.path();
   }
 }
+#endif
 
 TEST_F(ExportFile, AFolderThatIsMissingIsAnErrorThatNamesIt) {
   const fs::path target = work_ / "nowhere" / "out.reg";

@@ -1,6 +1,9 @@
 // Commands that only read never create a registry; a scan that would drop everything refuses.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
+// Only a registry file can be missing or be no registry.
 TEST(RegistryAccess, ReadingCommandsNeverCreateTheRegistry) {
   const TempDirectory folder;
   const fs::path missing = folder / "missing" / "dir" / "r.db";
@@ -35,6 +40,7 @@ TEST(RegistryAccess, ReadingCommandsNeverCreateTheRegistry) {
   EXPECT_FALSE(fs::exists(folder / "missing"));
   EXPECT_FALSE(fs::exists(folder / "out.reg"));
 }
+#endif
 
 class ScanRefusal : public ::testing::Test {
  protected:
@@ -97,6 +103,8 @@ TEST_F(ScanRefusal, AMissingTopDirChangesNothing) {
   ExpectRefused({"scan"}, "TopDir " + gone + " does not exist");
 }
 
+#ifndef _WIN32
+// Only a registry file can be made read-only.
 // A read-only file for everyone: root writes past the mode, not past the
 // immutable attribute.
 class ReadOnlyRegistry : public ScanRefusal {
@@ -123,6 +131,7 @@ TEST_F(ReadOnlyRegistry, ScanAndRegisterFailWithTheReason) {
   // Reading goes on.
   EXPECT_TRUE(Contains(tool_.Run({"list"}).out, "1 module registered:\n"));
 }
+#endif
 
 // The demo's own registry and the dry run's copy go to $TMPDIR.
 TEST(RegistryAccess, ATemporaryFolderThatCannotBeMadeIsNamed) {
@@ -144,6 +153,8 @@ TEST(RegistryAccess, ATemporaryFolderThatCannotBeMadeIsNamed) {
   EXPECT_FALSE(fs::exists(registry.file()));
 }
 
+#ifndef _WIN32
+// Only a registry file can be missing or be no registry.
 TEST(RegistryAccess, AFileThatIsNoRegistryIsNotScanned) {
   const TempDirectory folder;
   const fs::path file = folder / "r.db";
@@ -154,6 +165,7 @@ TEST(RegistryAccess, AFileThatIsNoRegistryIsNotScanned) {
   EXPECT_TRUE(Contains(run.err, "the registry " + file.string() + " refuses changes")) << run.err;
   EXPECT_EQ(ReadWholeFile(file), std::string(4096, 'x'));
 }
+#endif
 
 }  // namespace
 }  // namespace kivo::test

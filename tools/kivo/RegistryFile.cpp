@@ -15,31 +15,32 @@ std::string RegistryFile() {
 }
 
 bool RequireRegistryFile(std::string_view command) {
-  const std::string file = RegistryFile();
-  if (file.empty()) {
-    ReportFailure(command, "no registry file: set KIVO_REGISTRY or HOME");
-    return false;
-  }
-  switch (platform::KindOfPath(file)) {
-    case platform::PathKind::kRegularFile: {
-      // A file that is no registry (or one that cannot be read) would
-      // otherwise read as an empty one.
-      uint32_t subkeys = 0;
-      const platform::RegistryStatus status =
-          platform::Seam<platform::Registry>::Get().QueryInfoKey(platform::HKEY_LOCAL_MACHINE,
-                                                                 &subkeys, nullptr);
-      if (status == platform::kRegSuccess) return true;
-      ReportFailure(command, platform::RegistryFailure(status));
+  if (platform::RegistryIsAFile()) {
+    const std::string file = RegistryFile();
+    if (file.empty()) {
+      ReportFailure(command, "no registry file: set KIVO_REGISTRY or HOME");
       return false;
     }
-    case platform::PathKind::kMissing:
-      ReportFailure(command, "no registry file at " + file +
-                                 " (set KIVO_REGISTRY, or make one with kivo scan --root DIR)");
-      return false;
-    default:
-      ReportFailure(command, "the registry " + file + " is not a regular file");
-      return false;
+    switch (platform::KindOfPath(file)) {
+      case platform::PathKind::kRegularFile:
+        break;
+      case platform::PathKind::kMissing:
+        ReportFailure(command, "no registry file at " + file +
+                                   " (set KIVO_REGISTRY, or make one with kivo scan --root DIR)");
+        return false;
+      default:
+        ReportFailure(command, "the registry " + file + " is not a regular file");
+        return false;
+    }
   }
+  // A file that is no registry (or one that cannot be read) would
+  // otherwise read as an empty one.
+  uint32_t subkeys = 0;
+  const platform::RegistryStatus status = platform::Seam<platform::Registry>::Get().QueryInfoKey(
+      platform::HKEY_LOCAL_MACHINE, &subkeys, nullptr);
+  if (status == platform::kRegSuccess) return true;
+  ReportFailure(command, platform::RegistryFailure(status));
+  return false;
 }
 
 }  // namespace kivo::tool

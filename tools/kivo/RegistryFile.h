@@ -11,8 +11,8 @@ namespace kivo::tool {
 
 // A command that only reads must not create the registry (the library
 // would make the file and its folders on first use): true when the file is
-// there and opens as a registry; otherwise reports why not, naming it,
-// and is false.
+// there and opens as a registry (where the system keeps the registry, when
+// it opens); otherwise reports why not, naming it, and is false.
 [[nodiscard]] bool RequireRegistryFile(std::string_view command);
 
 }  // namespace kivo::tool

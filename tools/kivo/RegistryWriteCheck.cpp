@@ -13,6 +13,8 @@ using platform::RegistryStatus;
 // Returned by the work to abandon the transaction; no registry call gives it.
 constexpr RegistryStatus kAbandoned = 0xFFFFFFFFu;
 
+constexpr const char16_t* kProbe = u"kivo write check";
+
 std::string StatusWords(RegistryStatus status) {
   switch (status) {
     case platform::kRegBadDatabase:
@@ -36,8 +38,10 @@ bool RegistryTakesWrites(std::string* reason) {
         registry.CreateKey(platform::HKEY_LOCAL_MACHINE, kZentrovaKey, KEY_WRITE, &key);
     if (written != platform::kRegSuccess) return written;
     const uint32_t probe = 0;
-    written =
-        registry.SetValue(key, u"kivo write check", platform::REG_DWORD, &probe, sizeof probe);
+    written = registry.SetValue(key, kProbe, platform::REG_DWORD, &probe, sizeof probe);
+    // Where the registry cannot take back what the work wrote (the system
+    // registry), the probe is removed, not left among the user's values.
+    if (written == platform::kRegSuccess) written = registry.DeleteValue(key, kProbe);
     registry.CloseKey(key);
     return written != platform::kRegSuccess ? written : kAbandoned;
   });

@@ -12,4 +12,6 @@ void RegistryFilePath(std::string* path) {
   path->assign(location != nullptr ? location : "");
 }
 
+bool RegistryIsAFile() { return false; }
+
 }  // namespace kivo::platform

@@ -36,6 +36,8 @@ void RegistryFilePath(std::string* path) {
   if (!path->empty()) path->append("/.local/share/kivo/registry.db");
 }
 
+bool RegistryIsAFile() { return true; }
+
 bool CreateParentFolders(const std::string& file) {
   // Walk each '/' after the first character; an existing folder is fine.
   for (size_t slash = file.find('/', 1); slash != std::string::npos;
