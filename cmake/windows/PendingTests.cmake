@@ -12,7 +12,6 @@ set(kivo_windows_pending_tests
     module_tool_tests        # fork and wait
     module_fault_tests       # fork and wait
     tool_wine_tests          # runs Wine's regedit on the build's side
-    demo_tests               # fork and wait
     package_tests            # installs and builds a consumer with the host's tools
 )
 

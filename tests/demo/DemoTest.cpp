@@ -1,8 +1,9 @@
 // kivo demo: exits 0 and prints what each part of the library did.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -10,30 +11,23 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "ChildProgram.h"
 #include "TestEnvironment.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kivo::test::ProgramRun;
+using kivo::test::RunProgram;
 using kivo::test::ScopedEnvironment;
 using kivo::test::TempDirectory;
 
-struct Output {
-  int status = -1;
-  std::string text;
-};
-
-Output RunDemo(const std::string& arguments, const fs::path& folder = fs::current_path()) {
-  Output output;
-  const std::string command =
-      "cd '" + folder.string() + "' && " + std::string(KIVO_TOOL) + " demo " + arguments;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output.text += buffer;
-  output.status = pclose(pipe);
-  return output;
+ProgramRun RunDemo(const std::vector<std::string>& args, const fs::path& folder = {}) {
+  std::vector<std::string> command = {"demo"};
+  command.insert(command.end(), args.begin(), args.end());
+  return RunProgram(KIVO_TOOL, command, {.folder = folder});
 }
 
 std::string ReadFile(const fs::path& file) {
@@ -57,11 +51,13 @@ class Demo : public ::testing::Test {
 };
 
 TEST_F(Demo, WalksThroughEveryPartOfTheLibrary) {
-  const Output demo = RunDemo("--modules '" KIVO_EXAMPLE_MODULE_DIR "' --registry '" +
-                              (temp_ / "registry.db").string() + "'");
-  ASSERT_EQ(demo.status, 0) << demo.text;
-  const std::string& out = demo.text;
-  const std::string rootDir = std::string("ROOTDIR = ") + KIVO_EXAMPLE_MODULE_DIR;
+  const ProgramRun demo = RunDemo(
+      {"--modules", KIVO_EXAMPLE_MODULE_DIR, "--registry", (temp_ / "registry.db").string()});
+  ASSERT_EQ(demo.exitCode, 0) << demo.out << demo.err;
+  const std::string& out = demo.out;
+  // Stored as the system names the folder in full.
+  const std::string rootDir =
+      "ROOTDIR = " + fs::absolute(KIVO_EXAMPLE_MODULE_DIR).make_preferred().string();
   for (const std::string& line : std::initializer_list<std::string>{
            "Kivo demo: host 5.1.987", rootDir, "DebugIP = 127.0.0.1", "1. Module discovery",
            "2. Objects by CLSID", "3. Strings", "4. Dates", "5. Tracing", "6. A missing class",
@@ -77,7 +73,12 @@ TEST_F(Demo, WalksThroughEveryPartOfTheLibrary) {
     EXPECT_TRUE(Contains(out, line)) << line << "\n" << out;
   }
 
-  // Dates: local and universal time one hour apart, with weekday and day of year.
+  // The modules are the DLLs the build made, named as the loader names them.
+  EXPECT_TRUE(Contains(out, "GreeterModule.dll")) << out;
+
+#ifndef _WIN32
+  // Dates: local and universal time one hour apart, with weekday and day of
+  // year. Windows takes the zone from the system, not from $TZ.
   const std::regex dateLine(
       R"((local|universal) +(Sun|Mon|Tues|Wednes|Thurs|Fri|Satur)day +\d{4}-\d\d-\d\d (\d\d):\d\d:\d\d\.\d{3}, day \d{1,3} of the year)");
   std::smatch match;
@@ -90,6 +91,7 @@ TEST_F(Demo, WalksThroughEveryPartOfTheLibrary) {
   ASSERT_GE(hours[0], 0) << out;
   ASSERT_GE(hours[1], 0) << out;
   EXPECT_EQ((hours[0] + 23) % 24, hours[1]) << out;
+#endif
 
   {
     for (const char* line :
@@ -113,6 +115,9 @@ TEST_F(Demo, WalksThroughEveryPartOfTheLibrary) {
   EXPECT_TRUE(Contains(out, "FreeUnusedModules() -> 0 modules still loaded")) << out;
 }
 
+#ifndef _WIN32
+// The registry file's default place and $TMPDIR are POSIX's; the listener
+// runs beside the demo through a POSIX shell.
 // Without --registry and $KIVO_REGISTRY the demo works on a temporary file
 // and removes it: the user's registry is never touched.
 TEST_F(Demo, LeavesTheUsersRegistryAlone) {
@@ -125,12 +130,12 @@ TEST_F(Demo, LeavesTheUsersRegistryAlone) {
 
   // A relative folder is stored as the absolute path the scan needs later.
   const fs::path modules = KIVO_EXAMPLE_MODULE_DIR;
-  const Output demo =
-      RunDemo("--modules '" + modules.filename().string() + "'", modules.parent_path());
-  ASSERT_EQ(demo.status, 0) << demo.text;
-  EXPECT_TRUE(Contains(demo.text, "a temporary file of the demo's own")) << demo.text;
-  EXPECT_TRUE(Contains(demo.text, "ROOTDIR = " + modules.string() + "\n")) << demo.text;
-  EXPECT_TRUE(Contains(demo.text, "3 modules registered")) << demo.text;
+  const ProgramRun demo =
+      RunDemo({"--modules", modules.filename().string()}, modules.parent_path());
+  ASSERT_EQ(demo.exitCode, 0) << demo.out << demo.err;
+  EXPECT_TRUE(Contains(demo.out, "a temporary file of the demo's own")) << demo.out;
+  EXPECT_TRUE(Contains(demo.out, "ROOTDIR = " + modules.string() + "\n")) << demo.out;
+  EXPECT_TRUE(Contains(demo.out, "3 modules registered")) << demo.out;
   EXPECT_TRUE(fs::is_empty(home.path()));
   EXPECT_TRUE(fs::is_empty(temporary.path()));
 }
@@ -149,22 +154,23 @@ TEST_F(Demo, TracesReachAListenerAtDebugIp) {
   ASSERT_NE(std::fgets(line, sizeof line, listener), nullptr);
   ASSERT_TRUE(Contains(line, "listening on " + address)) << line;
 
-  const Output demo = RunDemo("--modules '" KIVO_EXAMPLE_MODULE_DIR "' --registry '" +
-                              (temp_ / "registry.db").string() + "' --debug-ip " + address);
-  EXPECT_EQ(demo.status, 0) << demo.text;
-  EXPECT_TRUE(Contains(demo.text, "DebugIP = " + address)) << demo.text;
+  const ProgramRun demo = RunDemo({"--modules", KIVO_EXAMPLE_MODULE_DIR, "--registry",
+                                   (temp_ / "registry.db").string(), "--debug-ip", address});
+  EXPECT_EQ(demo.exitCode, 0) << demo.out << demo.err;
+  EXPECT_TRUE(Contains(demo.out, "DebugIP = " + address)) << demo.out;
   std::string received;
   while (std::fgets(line, sizeof line, listener) != nullptr) received += line;
   EXPECT_EQ(pclose(listener), 0) << received;
   EXPECT_TRUE(Contains(received, " kivo demo: hello from the demo\n")) << received;
   EXPECT_TRUE(Contains(received, " 3 modules, 4 classes, scanned in ")) << received;
 }
+#endif
 
 TEST_F(Demo, RefusesUnknownArgumentsWithUsage) {
-  const Output demo = RunDemo("--frobnicate 2>&1");
-  EXPECT_EQ(WEXITSTATUS(demo.status), 2);
-  EXPECT_TRUE(Contains(demo.text, "unknown option '--frobnicate' (see kivo demo --help)"))
-      << demo.text;
+  const ProgramRun demo = RunDemo({"--frobnicate"});
+  EXPECT_EQ(demo.exitCode, 2);
+  EXPECT_TRUE(Contains(demo.err, "unknown option '--frobnicate' (see kivo demo --help)"))
+      << demo.err;
 }
 
 }  // namespace
