@@ -8,7 +8,6 @@ set(kivo_windows_pending_tests
     build_tests              # nm -D on an ELF library (tests/windows checks Kivo.dll)
     listen_tests             # POSIX sockets and processes
     module_platform_tests    # link.h, mkfifo
-    module_scan_tests        # link.h
     module_fault_tests       # fork and wait
     tool_wine_tests          # runs Wine's regedit on the build's side
     package_tests            # installs and builds a consumer with the host's tools

@@ -1,7 +1,9 @@
 // ScanDirectory: what the walk enters, what it examines and what it loads.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <link.h>
-#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <set>
@@ -58,7 +60,13 @@ TEST_F(ScanDirectoryTest, LoadsExactlyTheCandidatesThatMentionTheEntry) {
     std::ifstream(KIVO_TEST_MODULE_PAIR, std::ios::binary).read(head.data(), 4096);
     WriteFile(tree / "truncated.dll", head + pattern);
   }
+#ifndef _WIN32
+  // A pipe named like a module, which the scan must not wait on.
   ASSERT_EQ(mkfifo((tree / "pipe.dll").c_str(), 0600), 0);
+  constexpr int kPipes = 1;
+#else
+  constexpr int kPipes = 0;
+#endif
   fs::create_directory(tree / "folder.dll");
 
   Scan(tree.path());
@@ -68,13 +76,14 @@ TEST_F(ScanDirectoryTest, LoadsExactlyTheCandidatesThatMentionTheEntry) {
                                              root + "/failing.dll", root + "/unresolved.dll",
                                              root + "/garbage.DLL", root + "/truncated.dll"}));
   // Only names ending in ".dll" are opened, each once.
-  EXPECT_EQ(Opened(),
-            (std::multiset<std::string>{
-                root + "/pair.dll", root + "/plain.dll", root + "/data.dll", root + "/failing.dll",
-                root + "/unresolved.dll", root + "/short.dll", root + "/garbage.DLL",
-                root + "/empty.dll", root + "/truncated.dll", root + "/pipe.dll"}));
+  std::multiset<std::string> opened{
+      root + "/pair.dll",    root + "/plain.dll",      root + "/data.dll",
+      root + "/failing.dll", root + "/unresolved.dll", root + "/short.dll",
+      root + "/garbage.DLL", root + "/empty.dll",      root + "/truncated.dll"};
+  if (kPipes != 0) opened.insert(root + "/pipe.dll");
+  EXPECT_EQ(Opened(), opened);
   // Everything that opened is closed again; the pipe never opened.
-  EXPECT_EQ(files.closes, static_cast<int>(files.opened.size()) - 1);
+  EXPECT_EQ(files.closes, static_cast<int>(files.opened.size()) - kPipes);
   // Libraries that loaded are freed again: pair, data, failing.
   EXPECT_EQ(libraries.frees, 3);
   EXPECT_EQ(files.listed, (std::vector<std::string>{root, root + "/folder.dll"}));
@@ -115,6 +124,9 @@ TEST_F(ScanDirectoryTest, WalksDepthFirstAndNeverEntersDotEntries) {
   EXPECT_EQ(files.opened.size(), 7u);
 }
 
+#ifndef _WIN32
+// Wine cannot make a symbolic link (tests/windows lists one made on the
+// build's side).
 TEST_F(ScanDirectoryTest, SymbolicLinksNeverMakeTheWalkLoop) {
   CopyDll(KIVO_TEST_MODULE_PAIR, tree / "a" / "pair.dll");
   fs::create_directory_symlink(tree.path(), tree / "a" / "to-root");
@@ -133,6 +145,7 @@ TEST_F(ScanDirectoryTest, SymbolicLinksNeverMakeTheWalkLoop) {
   // neither entered nor loaded.
   EXPECT_EQ(Loaded(), (std::set<std::string>{root + "/a/pair.dll", root + "/link.dll"}));
 }
+#endif
 
 TEST_F(ScanDirectoryTest, PathsThatWouldNotFitAreSkipped) {
   // Paths of 259 characters fit the scan's buffer; 260 do not.
@@ -156,11 +169,14 @@ TEST_F(ScanDirectoryTest, PathsThatWouldNotFitAreSkipped) {
 
   Scan(tree.path());
 
-  EXPECT_EQ(Loaded(),
-            (std::set<std::string>{(inside / fits).string(), (inside / exactly).string()}));
+  // Named as the scan joins them, with '/' after the root on every system.
+  const std::string scanned = root + "/" + folder + "/";
+  EXPECT_EQ(Loaded(), (std::set<std::string>{scanned + fits, scanned + exactly}));
   for (const std::string& listed : files.listed) EXPECT_LE(listed.size(), 259u);
 }
 
+#ifndef _WIN32
+// ELF libraries, found through the dynamic linker.
 // The shared objects this process has loaded, real libraries of the system.
 std::vector<fs::path> SystemLibraries() {
   std::vector<fs::path> found;
@@ -192,6 +208,7 @@ TEST_F(ScanDirectoryTest, RealSystemLibrariesUnderDllNamesAreNotLoaded) {
   EXPECT_EQ(files.opened.size(), system.size());
   EXPECT_TRUE(libraries.loaded.empty()) << ::testing::PrintToString(libraries.loaded);
 }
+#endif
 
 }  // namespace
 }  // namespace kivo::test
