@@ -29,9 +29,6 @@ set(kivo_windows_pending_sources
     ModuleCommandsTest.cpp
     ExportFileTest.cpp
     RegistryAccessTest.cpp
-    # The build tree has kivo.exe in bin/, not beside examples/modules where
-    # the demo looks; the installed copy is named without .exe.
-    DemoLocationTest.cpp
 )
 
 # Tests built and listed, but whose expectation is POSIX's: on Windows the

@@ -27,18 +27,21 @@ class DemoLocation : public ::testing::Test {
   // The tool and, when given, the example modules, laid out as an install is.
   std::string Install(const fs::path& modules) {
     fs::create_directories(prefix_ / "bin");
-    fs::copy_file(KIVO_TOOL, prefix_ / "bin" / "kivo");
+    const fs::path tool = prefix_ / "bin" / fs::path(KIVO_TOOL).filename();
+    fs::copy_file(KIVO_TOOL, tool);
     if (!modules.empty()) {
       fs::create_directories(prefix_ / "lib" / "kivo");
       fs::copy(modules, prefix_ / "lib" / "kivo" / "examples");
     }
-    return (prefix_ / "bin" / "kivo").string();
+    return tool.string();
   }
+  // The tool names itself by its own path, as the system gives it.
   void ExpectTheTour(const ToolRun& run, const std::string& tool) {
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     for (const std::string& line :
          {std::string("3 modules registered"), std::string("Greet(\"Kivo\") -> \"Hello, Kivo!\""),
-          std::string("Add(40, 2) -> 42"), "Done. Look around with `" + Quote(tool) + " --help`"}) {
+          std::string("Add(40, 2) -> 42"),
+          "Done. Look around with `" + Quote(fs::absolute(tool).generic_string()) + " --help`"}) {
       EXPECT_TRUE(Contains(run.out, line)) << line << "\n" << run.out;
     }
     EXPECT_TRUE(Contains(ReadWholeFile(logs_ / "alerts.log"), "Missing class: Farewell greeter"));
@@ -52,9 +55,7 @@ class DemoLocation : public ::testing::Test {
 TEST_F(DemoLocation, FromTheBuildTree) { ExpectTheTour(Demo(KIVO_TOOL), KIVO_TOOL); }
 
 TEST_F(DemoLocation, FromAnInstalledPrefix) {
-  const fs::path built =
-      fs::path(KIVO_TOOL).parent_path().parent_path().parent_path() / "examples" / "modules";
-  const std::string tool = Install(built);
+  const std::string tool = Install(KIVO_EXAMPLE_MODULE_DIR);
   ExpectTheTour(Demo(tool), tool);
 }
 
@@ -63,7 +64,7 @@ TEST_F(DemoLocation, WithNoModulesItSaysWhatToPass) {
   const ToolRun run = Demo(tool);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(Contains(run.err, "found no example modules beside the tool; looked in:\n  " +
-                                    (prefix_ / "bin" / "../lib/kivo/examples").string()))
+                                    (prefix_ / "bin").generic_string() + "/../lib/kivo/examples"))
       << run.err;
   EXPECT_TRUE(Contains(run.err, "Pass --modules DIR")) << run.err;
   EXPECT_FALSE(Contains(run.out, "Done.")) << run.out;
