@@ -21,6 +21,8 @@ namespace guid_text {
 inline constexpr size_t kBareLength = 36;    // without braces
 inline constexpr size_t kBracedLength = 38;  // the registry's form
 // Where each of the 16 bytes' two digits start in the bare text.
+// Where the bare text has its hyphens.
+inline constexpr std::array<size_t, 4> kHyphenOffsets = {8, 13, 18, 23};
 inline constexpr std::array<uint8_t, 16> kDigitOffsets = {0,  2,  4,  6,  9,  11, 14, 16,
                                                           19, 21, 24, 26, 28, 30, 32, 34};
 
@@ -44,7 +46,7 @@ template <class Char>
     text = text.substr(1, kBareLength);
   }
   if (text.size() != kBareLength) return std::nullopt;
-  for (size_t hyphen : {8, 13, 18, 23}) {
+  for (size_t hyphen : kHyphenOffsets) {
     if (text[hyphen] != '-') return std::nullopt;
   }
   std::array<uint8_t, 16> bytes{};
@@ -95,7 +97,7 @@ template <class Char>
   std::array<Char, kBracedLength> text{};
   text.front() = '{';
   text.back() = '}';
-  for (size_t hyphen : {8, 13, 18, 23}) text[1 + hyphen] = '-';
+  for (size_t hyphen : kHyphenOffsets) text[1 + hyphen] = '-';
   for (size_t i = 0; i < bytes.size(); ++i) {
     text[1 + kDigitOffsets[i]] = static_cast<Char>(kDigits[bytes[i] >> 4]);
     text[2 + kDigitOffsets[i]] = static_cast<Char>(kDigits[bytes[i] & 0xF]);
