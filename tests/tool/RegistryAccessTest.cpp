@@ -97,6 +97,11 @@ TEST_F(ScanRefusal, AFolderNameTheRegistryCannotHoldChangesNothing) {
   }
 }
 
+TEST_F(ScanRefusal, AnEmptyFolderNameChangesNothing) {
+  ExpectRefused({"scan", "--root", ""}, "ROOTDIR names no folder (an empty name)");
+  ExpectRefused({"demo", "--modules="}, "--modules names no folder (an empty name)");
+}
+
 TEST_F(ScanRefusal, AMissingTopDirChangesNothing) {
   const std::string gone = (work_ / "gone").string();
   SetValue("VUviv\\Attachments", "\"TopDir\"=\"" + gone + "\"");

@@ -26,6 +26,11 @@ ScanFolders ReadScanFolders() {
 }
 
 bool CheckFolder(std::string_view command, std::string_view what, const std::string& folder) {
+  if (folder.empty()) {
+    ReportFailure(command,
+                  std::string(what) + " names no folder (an empty name); nothing was changed");
+    return false;
+  }
   // The registry holds the name as 16-bit text, which the scan reads
   // through kPathCapacity characters: other bytes would come back as
   // another name, a longer name not at all, and the scan would walk nothing.
