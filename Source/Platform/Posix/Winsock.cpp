@@ -13,6 +13,8 @@
 #include <climits>
 #include <cstring>
 
+#include "Platform/ExportTable.h"
+
 namespace kivo::platform::winsock {
 namespace {
 
@@ -133,32 +135,18 @@ int SetSocketOption(Socket socket, int level, int name, const char* value, int l
 uint16_t HostToNetwork16(uint16_t value) { return htons(value); }
 uint32_t HostToNetwork32(uint32_t value) { return htonl(value); }
 
-struct Export {
-  const char* name;
-  void* function;
-};
-
-template <class Function>
-void* Address(Function function) {
-  return reinterpret_cast<void*>(function);
-}
-
 }  // namespace
 
 void* LookupExport(const char* name) {
   static const Export exports[] = {
-      {"WSAStartup", Address(&Startup)},         {"WSACleanup", Address(&Cleanup)},
-      {"socket", Address(&OpenSocket)},          {"connect", Address(&ConnectSocket)},
-      {"inet_addr", Address(&InetAddr)},         {"send", Address(&Send)},
-      {"closesocket", Address(&CloseSocket)},    {"shutdown", Address(&Shutdown)},
-      {"htons", Address(&HostToNetwork16)},      {"htonl", Address(&HostToNetwork32)},
-      {"setsockopt", Address(&SetSocketOption)},
+      {"WSAStartup", ExportAddress(&Startup)},         {"WSACleanup", ExportAddress(&Cleanup)},
+      {"socket", ExportAddress(&OpenSocket)},          {"connect", ExportAddress(&ConnectSocket)},
+      {"inet_addr", ExportAddress(&InetAddr)},         {"send", ExportAddress(&Send)},
+      {"closesocket", ExportAddress(&CloseSocket)},    {"shutdown", ExportAddress(&Shutdown)},
+      {"htons", ExportAddress(&HostToNetwork16)},      {"htonl", ExportAddress(&HostToNetwork32)},
+      {"setsockopt", ExportAddress(&SetSocketOption)},
   };
-  if (name == nullptr) return nullptr;
-  for (const Export& entry : exports) {
-    if (std::strcmp(entry.name, name) == 0) return entry.function;
-  }
-  return nullptr;
+  return FindExport(exports, name);
 }
 
 }  // namespace kivo::platform::winsock

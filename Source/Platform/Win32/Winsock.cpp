@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "Platform/ExportTable.h"
+
 namespace kivo::platform::winsock {
 namespace {
 
@@ -45,39 +47,25 @@ int SetSocketOption(Socket socket, int level, int name, const char* value, int l
   return ::setsockopt(static_cast<SOCKET>(socket), SOL_SOCKET, SO_SNDTIMEO, value, sizeof(DWORD));
 }
 
-struct Export {
-  const char* name;
-  void* function;
-};
-
-template <class Function>
-void* Address(Function function) {
-  return reinterpret_cast<void*>(function);
-}
-
 }  // namespace
 
 void* LookupExport(const char* name) {
-  if (name == nullptr) return nullptr;
   // WSAStartup and setsockopt keep to the device's library; the others
   // take its arguments as they are.
   static const Export exports[] = {
-      {"WSAStartup", Address(&Startup)},
-      {"WSACleanup", Address(&WSACleanup)},
-      {"socket", Address(&::socket)},
-      {"connect", Address(&::connect)},
-      {"inet_addr", Address(&::inet_addr)},
-      {"send", Address(&::send)},
-      {"closesocket", Address(&::closesocket)},
-      {"shutdown", Address(&::shutdown)},
-      {"htons", Address(&::htons)},
-      {"htonl", Address(&::htonl)},
-      {"setsockopt", Address(&SetSocketOption)},
+      {"WSAStartup", ExportAddress(&Startup)},
+      {"WSACleanup", ExportAddress(&WSACleanup)},
+      {"socket", ExportAddress(&::socket)},
+      {"connect", ExportAddress(&::connect)},
+      {"inet_addr", ExportAddress(&::inet_addr)},
+      {"send", ExportAddress(&::send)},
+      {"closesocket", ExportAddress(&::closesocket)},
+      {"shutdown", ExportAddress(&::shutdown)},
+      {"htons", ExportAddress(&::htons)},
+      {"htonl", ExportAddress(&::htonl)},
+      {"setsockopt", ExportAddress(&SetSocketOption)},
   };
-  for (const Export& entry : exports) {
-    if (std::strcmp(entry.name, name) == 0) return entry.function;
-  }
-  return nullptr;
+  return FindExport(exports, name);
 }
 
 }  // namespace kivo::platform::winsock
