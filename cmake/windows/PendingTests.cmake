@@ -7,7 +7,6 @@
 set(kivo_windows_pending_tests
     build_tests              # nm -D on an ELF library (tests/windows checks Kivo.dll)
     listen_tests             # kivo listen in the background, stopped by signals; POSIX sockets
-    module_platform_tests    # link.h, mkfifo
     module_fault_tests       # fork and wait
     tool_wine_tests          # runs Wine's regedit on the build's side
     package_tests            # installs and builds a consumer with the host's tools
@@ -48,6 +47,7 @@ set(kivo_windows_differing_tests
     Registration.AnOlderModuleKeepsItsEntryButStillNamesItsClasses
     # ...and its "Z:" makes the name two characters longer than the path given.
     Registration.AModuleLibraryPathMustBeNamedInFull
+    DynamicLibrary.FileNameThatDoesNotFitIsNotCut
     # No transaction to share, and Wine lists values by name (see the README).
     RegistryService.SubkeysEnumerateInNameOrderAndValuesInWritingOrder
     RegistryService.AtomicWorkIsAllOrNothing

@@ -1,7 +1,10 @@
 // DynamicLibrary: immediate binding, 16-bit export names, the file a handle came from.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <link.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -61,6 +64,8 @@ TEST(DynamicLibrary, AFileThatIsNoLibraryFailsWithoutClaimingOutOfMemory) {
   EXPECT_NE(Libraries().LastError(), 8u);
 }
 
+#ifndef _WIN32
+// ELF images, cut by their program headers.
 // Where the last byte the loader maps from the file ends.
 size_t EndOfLoadedSegments(const std::string& image) {
   ElfW(Ehdr) header;
@@ -91,6 +96,7 @@ TEST(DynamicLibrary, ALibraryCutShortFailsToLoadInsteadOfCrashing) {
   EXPECT_NE(library, nullptr);
   Libraries().Free(library);
 }
+#endif
 
 TEST(DynamicLibrary, FileNameIsAbsoluteEvenForARelativeLoad) {
   TempDirectory folder;

@@ -1,7 +1,10 @@
 // Files: mappings of regular files only, and listings that never present a link as a directory.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <map>
@@ -47,13 +50,17 @@ TEST(Files, MapsTheWholeFileReadOnly) {
 TEST(Files, OpensOnlyExistingRegularFiles) {
   TempDirectory folder;
   std::filesystem::create_directory(folder / "folder.dll");
+#ifndef _WIN32
   ASSERT_EQ(mkfifo((folder / "pipe.dll").c_str(), 0600), 0);
+#endif
   WriteFile(folder / "empty.dll", "");
   Files::MappedFile file;
   EXPECT_FALSE(RealFiles().Open(U16(folder / "missing.dll").c_str(), &file));
   EXPECT_FALSE(RealFiles().Open(U16(folder / "folder.dll").c_str(), &file));
+#ifndef _WIN32
   // A pipe would block a reader until a writer comes.
   EXPECT_FALSE(RealFiles().Open(U16(folder / "pipe.dll").c_str(), &file));
+#endif
   EXPECT_EQ(file.handle, -1);
   // An empty file opens but has nothing to map.
   ASSERT_TRUE(RealFiles().Open(U16(folder / "empty.dll").c_str(), &file));
@@ -61,6 +68,8 @@ TEST(Files, OpensOnlyExistingRegularFiles) {
   RealFiles().Close(&file);
 }
 
+#ifndef _WIN32
+// Wine cannot make links; tests/windows lists one made on the build's side.
 TEST(Files, ListingShowsDotEntriesAndNeverCallsALinkADirectory) {
   TempDirectory folder;
   std::filesystem::create_directory(folder / "sub");
@@ -72,6 +81,7 @@ TEST(Files, ListingShowsDotEntriesAndNeverCallsALinkADirectory) {
                                           {"loop", false}, {"link.dll", false}};
   EXPECT_EQ(ListDirectory(folder.path()), expected);
 }
+#endif
 
 TEST(Files, ListingOfWhatIsNoDirectoryFails) {
   TempDirectory folder;
@@ -83,11 +93,13 @@ TEST(Files, ListingOfWhatIsNoDirectoryFails) {
 TEST(Files, NonAsciiNamesRoundTrip) {
   TempDirectory folder;
   const std::string name = "mod\xC3\xBCl\xE2\x82\xAC.dll";  // "modül€.dll"
-  WriteFile(folder / name, "x");
+  // The name as UTF-8 on every system, not in Windows' 8-bit code page.
+  const std::filesystem::path file = folder.path() / std::u8string(name.begin(), name.end());
+  WriteFile(file, "x");
   EXPECT_EQ(ListDirectory(folder.path()).count(name), 1u);
-  Files::MappedFile file;
-  ASSERT_TRUE(RealFiles().Open(U16(folder / name).c_str(), &file));
-  RealFiles().Close(&file);
+  Files::MappedFile mapped;
+  ASSERT_TRUE(RealFiles().Open(U16(file).c_str(), &mapped));
+  RealFiles().Close(&mapped);
 }
 
 }  // namespace

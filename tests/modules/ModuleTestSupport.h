@@ -11,7 +11,12 @@
 namespace kivo::test {
 
 inline std::u16string U16(const std::filesystem::path& path) {
+#ifdef _WIN32
+  // The native name is 16-bit; string() would give the 8-bit code page's.
+  return path.u16string();
+#else
   return platform::Utf8ToUtf16(path.string());
+#endif
 }
 
 // Writes `contents` to a new file at `path`, making its folders.
