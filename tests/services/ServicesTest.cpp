@@ -89,8 +89,15 @@ TEST_F(ServicesTest, TicksFollowTheMonotonicClock) {
   uint32_t before = monotonicMilliseconds();
   uint32_t ticks = host->GetTicks();
   uint32_t after = monotonicMilliseconds();
+#ifdef _WIN32
+  // GetTickCount moves in steps of about 16 ms: it may lag by one.
+  constexpr uint32_t kTickStep = 16;
+#else
+  constexpr uint32_t kTickStep = 0;
+#endif
   // Differences, so that the wrap at 32 bits does not matter.
-  EXPECT_LE(ticks - before, after - before);
+  const uint32_t earliest = before - kTickStep;
+  EXPECT_LE(ticks - earliest, after - earliest);
 }
 
 TEST_F(ServicesTest, ReservedSlotAnswersZero) {
