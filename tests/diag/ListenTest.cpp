@@ -1,16 +1,8 @@
 // `kivo listen` against libKivo.so's traces, a peer sending garbage and one sending slowly.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -20,14 +12,17 @@
 #include <thread>
 #include <vector>
 
+#include "BackgroundProgram.h"
+#include "LoopbackClient.h"
+#include "Platform/Process.h"
 #include "Platform/Registry.h"
 #include "TestEnvironment.h"
 #include "kivo/Kivo.h"
 #include "kivo/Ref.h"
 
-extern char** environ;
-
 namespace {
+
+using Peer = kivo::test::LoopbackClient;
 
 using namespace std::chrono_literals;
 
@@ -69,63 +64,18 @@ std::string Message(const std::string& text, uint32_t thread) {
   return std::string{1, 0} + number32(uint32_t(body.size() + 6)) + body;
 }
 
-// A client connection of the test's own.
-class Peer {
- public:
-  explicit Peer(uint16_t port) {
-    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~Peer() { ::close(socket_); }
-  [[nodiscard]] bool connected() const { return connected_; }
-  bool Send(const std::string& bytes) {
-    return ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-           static_cast<ssize_t>(bytes.size());
-  }
-  // Whether the other side closes the connection within five seconds.
-  bool ClosedByListener() {
-    timeval timeout{5, 0};
-    setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    char byte;
-    return ::recv(socket_, &byte, 1, 0) == 0;
-  }
-
- private:
-  int socket_ = -1;
-  bool connected_ = false;
-};
-
 // `kivo listen` running with its output in files of the test's folder.
 class Listener {
  public:
   Listener(const kivo::test::TempDirectory& folder, std::vector<std::string> args)
-      : out_(folder / "listen.out"), err_(folder / "listen.err") {
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    args.insert(args.begin(), {KIVO_TOOL_PATH, "listen"});
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, KIVO_TOOL_PATH, &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&files);
-  }
-  ~Listener() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
+      : out_(folder / "listen.out"),
+        err_(folder / "listen.err"),
+        program_(KIVO_TOOL_PATH, WithCommand(std::move(args)), out_, err_) {}
 
   // Waits for the listening socket; false when there is none (the port is
   // taken, say).
   bool WaitUntilListening() {
-    bool reported = pid_ > 0 && WaitFor([&] {
+    bool reported = program_.started() && WaitFor([&] {
                       std::string errors = Errors();
                       return errors.find("listening on") != std::string::npos ||
                              errors.find("cannot listen") != std::string::npos;
@@ -141,20 +91,24 @@ class Listener {
   }
   // The exit code, or -1 when it did not end normally within five seconds.
   int WaitForExit() {
-    int status = 0;
-    bool ended = WaitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; });
-    exited_ = ended;
-    return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int code = program_.WaitForExit(5000ms);
+    return code > 127 ? -1 : code;
   }
-  void Signal(int number) { kill(pid_, number); }
+#ifndef _WIN32
+  void Signal(int number) { program_.Signal(number); }
+#endif
   [[nodiscard]] std::string Output() const { return ReadFile(out_); }
   [[nodiscard]] std::string Errors() const { return ReadFile(err_); }
 
  private:
+  static std::vector<std::string> WithCommand(std::vector<std::string> args) {
+    args.insert(args.begin(), "listen");
+    return args;
+  }
+
   std::filesystem::path out_;
   std::filesystem::path err_;
-  pid_t pid_ = -1;
-  bool exited_ = false;
+  kivo::test::BackgroundProgram program_;
 };
 
 void SetDebugAddress(const char16_t* address) {
@@ -263,16 +217,20 @@ TEST_F(KivoListen, PrintsTheTracesOfLibKivo) {
   }
 
   // Lines from other senders on the machine are left aside.
-  const std::string thread = std::to_string(gettid());
+  const std::string thread =
+      std::to_string(kivo::platform::Seam<kivo::platform::Process>::Get().ThreadId());
   const std::vector<std::string> expected = {"hello listener", "caf\xC3\xA9 ?",
                                              "line\\x0Abreak\\x1B[2J"};
   EXPECT_TRUE(
       WaitFor([&] { return TextsOf(PrintedTraces(listener->Output()), thread).size() >= 3; }));
+#ifndef _WIN32
   listener->Signal(SIGTERM);
   EXPECT_EQ(listener->WaitForExit(), 0) << listener->Errors();
+#endif
   EXPECT_EQ(TextsOf(PrintedTraces(listener->Output()), thread), expected) << listener->Output();
 }
 
+#ifndef _WIN32
 TEST_F(KivoListen, EndsCleanlyOnSigintAndSigterm) {
   for (int signal : {SIGINT, SIGTERM}) {
     Listener listener(folder_, {"--port", "0"});
@@ -283,6 +241,7 @@ TEST_F(KivoListen, EndsCleanlyOnSigintAndSigterm) {
     EXPECT_EQ(listener.WaitForExit(), 0) << "signal " << signal;
   }
 }
+#endif
 
 // Peers that hold a slot without sending whole messages are closed; one
 // that keeps sending stays.

@@ -30,7 +30,8 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
   const TempDirectory streams;
   const std::filesystem::path out = options.stdoutTo.empty() ? streams / "out" : options.stdoutTo;
   ProgramRun run;
-  run.exitCode = RunToFiles(program, args, options.folder, out, streams / "err");
+  const Child child = StartToFiles(program, args, options.folder, out, streams / "err");
+  run.exitCode = child == -1 ? -1 : WaitForChild(child, -1);
   if (options.stdoutTo.empty()) run.out = ReadStream(out);
   run.err = ReadStream(streams / "err");
   return run;

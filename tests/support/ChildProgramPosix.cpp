@@ -1,7 +1,11 @@
 // ChildProgramPosix: fork, the streams opened onto the files, exec.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "ChildProgramStart.h"
 
@@ -20,9 +24,9 @@ bool OpenAs(const char* file, int flags, int target) {
 
 }  // namespace
 
-int RunToFiles(const std::filesystem::path& program, const std::vector<std::string>& args,
-               const std::filesystem::path& folder, const std::filesystem::path& out,
-               const std::filesystem::path& err) {
+Child StartToFiles(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& folder, const std::filesystem::path& out,
+                   const std::filesystem::path& err) {
   // Everything the child needs, made before the fork.
   std::vector<char*> argv;
   std::string name = program.string();
@@ -31,6 +35,13 @@ int RunToFiles(const std::filesystem::path& program, const std::vector<std::stri
   for (std::string& arg : copies) argv.push_back(arg.data());
   argv.push_back(nullptr);
   const int writing = O_WRONLY | O_CREAT | O_TRUNC;
+  // Emptied before the start returns, so that what the files hold is this
+  // child's once the caller reads them.
+  for (const std::filesystem::path& file : {out, err}) {
+    const int descriptor = open(file.c_str(), writing | O_CLOEXEC, 0600);
+    if (descriptor < 0) return -1;
+    close(descriptor);
+  }
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
@@ -44,9 +55,28 @@ int RunToFiles(const std::filesystem::path& program, const std::vector<std::stri
     execvp(argv[0], argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+int WaitForChild(Child child, int milliseconds) {
+  const auto pid = static_cast<pid_t>(child);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
+  for (;;) {
+    const pid_t waited = waitpid(pid, &status, milliseconds < 0 ? 0 : WNOHANG);
+    if (waited == pid) break;
+    if (waited != 0) return -1;
+    if (std::chrono::steady_clock::now() > end) return kStillRunning;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
+
+void KillChild(Child child) {
+  kill(static_cast<pid_t>(child), SIGKILL);
+  waitpid(static_cast<pid_t>(child), nullptr, 0);
+}
+
+void SignalChild(Child child, int number) { kill(static_cast<pid_t>(child), number); }
 
 }  // namespace kivo::test

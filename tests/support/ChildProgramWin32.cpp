@@ -58,9 +58,9 @@ class InheritedFile {
 
 }  // namespace
 
-int RunToFiles(const std::filesystem::path& program, const std::vector<std::string>& args,
-               const std::filesystem::path& folder, const std::filesystem::path& out,
-               const std::filesystem::path& err) {
+Child StartToFiles(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& folder, const std::filesystem::path& out,
+                   const std::filesystem::path& err) {
   const InheritedFile input(L"NUL", GENERIC_READ, OPEN_EXISTING);
   const InheritedFile output(out, GENERIC_WRITE, CREATE_ALWAYS);
   const InheritedFile errors(err, GENERIC_WRITE, CREATE_ALWAYS);
@@ -78,14 +78,28 @@ int RunToFiles(const std::filesystem::path& program, const std::vector<std::stri
                       folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
     return -1;
   }
+  CloseHandle(process.hThread);
+  return reinterpret_cast<Child>(process.hProcess);
+}
+
+int WaitForChild(Child child, int milliseconds) {
+  const auto process = reinterpret_cast<HANDLE>(child);
+  const DWORD waited =
+      WaitForSingleObject(process, milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds));
+  if (waited == WAIT_TIMEOUT) return kStillRunning;
   DWORD code = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0 ||
-      !GetExitCodeProcess(process.hProcess, &code)) {
+  if (waited != WAIT_OBJECT_0 || !GetExitCodeProcess(process, &code)) {
     code = static_cast<DWORD>(-1);
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  CloseHandle(process);
   return static_cast<int>(code);
+}
+
+void KillChild(Child child) {
+  const auto process = reinterpret_cast<HANDLE>(child);
+  TerminateProcess(process, 1);
+  WaitForSingleObject(process, INFINITE);
+  CloseHandle(process);
 }
 
 }  // namespace kivo::test
