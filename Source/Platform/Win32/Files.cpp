@@ -13,6 +13,9 @@
 namespace kivo::platform {
 namespace {
 
+// 100-ns intervals from 1601 to 1970, which the file times count from.
+constexpr int64_t kIntervalsBefore1970 = 116444736000000000;
+
 struct Listing {
   HANDLE find = INVALID_HANDLE_VALUE;
   WIN32_FIND_DATAW next{};
@@ -28,13 +31,18 @@ class Win32Files final : public Files {
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     LARGE_INTEGER size{};
+    FILETIME written{};
     // A pipe or a device is no file to map; a directory does not open here.
-    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size)) {
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size) ||
+        !GetFileTime(handle, nullptr, nullptr, &written)) {
       CloseHandle(handle);
       return false;
     }
     file->handle = HandleNumber(handle);
     file->size = static_cast<uint64_t>(size.QuadPart);
+    const auto intervals =
+        static_cast<int64_t>((uint64_t{written.dwHighDateTime} << 32) | written.dwLowDateTime);
+    file->modified = (intervals - kIntervalsBefore1970) * 100;
     return true;
   }
 
