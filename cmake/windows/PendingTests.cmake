@@ -6,7 +6,6 @@
 # but neither built nor run.
 set(kivo_windows_pending_tests
     build_tests              # nm -D on an ELF library (tests/windows checks Kivo.dll)
-    module_fault_tests       # fork and wait
     tool_wine_tests          # runs Wine's regedit on the build's side
     package_tests            # installs and builds a consumer with the host's tools
 )

@@ -1,11 +1,18 @@
 // A module that crashes or hangs in the scan: other processes go on, later scans skip it.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
+
+#ifdef _WIN32
+#include <memory>
+
+#include "BackgroundProgram.h"
+#else
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "HostFixture.h"
 #include "ModuleTestSupport.h"
@@ -20,12 +27,24 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+#ifdef _WIN32
+// Without fork, the scanning process is `kivo scan`, on the system registry
+// this process shares.
+using Scanner = std::unique_ptr<BackgroundProgram>;
+
+bool Started(const Scanner& scanner) { return scanner->started(); }
+int ExitCodeOf(const Scanner& scanner) { return scanner->WaitForExit(60s); }
+#else
+using Scanner = pid_t;
+
+bool Started(Scanner scanner) { return scanner > 0; }
 // Exit code of a finished child; 128 + the signal when a signal ended it.
 int ExitCodeOf(pid_t pid) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
+#endif
 
 class ScanFaults : public HostFixture {
  protected:
@@ -36,18 +55,29 @@ class ScanFaults : public HostFixture {
     SetRootDirectory(U16(tree.path()));
   }
   // A rescan in a process of its own, which exits 0 when the scan returns.
-  pid_t StartScan() {
+  Scanner StartScan() {
+#ifdef _WIN32
+    return std::make_unique<BackgroundProgram>(
+        KIVO_TOOL, std::vector<std::string>{"scan", "--root", tree.path().string()},
+        streams / "scan.out", streams / "scan.err");
+#else
     pid_t child = fork();
     if (child == 0) _exit(host->Rescan() == S_OK ? 0 : 1);
     return child;
+#endif
   }
   int ScanInChild() { return ExitCodeOf(StartScan()); }
   // Whether the registry holds a mark for `path`, whatever its process.
-  static bool Marked(const fs::path& path) {
+  static bool Marked(const std::u16string& path) {
     ScopedKey key(OpenKeyPath(HKEY_LOCAL_MACHINE, {kFaultedModulesKey}, KEY_READ));
     uint32_t size = 0;
     return key && platform::Seam<platform::Registry>::Get().QueryValue(
-                      key.get(), U16(path).c_str(), nullptr, nullptr, &size) == 0;
+                      key.get(), path.c_str(), nullptr, nullptr, &size) == 0;
+  }
+  // The path the scan names a file of the tree by: the folder as given, '/'
+  // (on every system), the name.
+  [[nodiscard]] std::u16string Scanned(const char16_t* name) const {
+    return U16(tree.path()) + u"/" + name;
   }
   static std::vector<std::u16string> Faulted() {
     std::vector<std::u16string> paths;
@@ -57,6 +87,7 @@ class ScanFaults : public HostFixture {
 
   static constexpr GUID kStaleModule = TestGuid(8, 0);
   TempDirectory tree;
+  TempDirectory streams;
 };
 
 TEST_F(ScanFaults, AModuleThatKillsTheScanIsSkippedUntilItChanges) {
@@ -67,37 +98,37 @@ TEST_F(ScanFaults, AModuleThatKillsTheScanIsSkippedUntilItChanges) {
   // It died before writing anything: the old registrations stand.
   EXPECT_TRUE(ModuleEntryExists(kStaleModule));
   EXPECT_FALSE(ModuleEntryExists(kPairModule));
-  EXPECT_EQ(Faulted(), std::vector<std::u16string>{U16(crashing)});
+  EXPECT_EQ(Faulted(), std::vector<std::u16string>{Scanned(u"crashing.dll")});
 
   // The next scan, in a fresh process, skips it and registers the rest.
   EXPECT_EQ(ScanInChild(), 0);
   EXPECT_FALSE(ModuleEntryExists(kStaleModule));
   EXPECT_TRUE(ModuleEntryExists(kPairModule));
   EXPECT_TRUE(ClassEntryExists(kAlphaClass));
-  EXPECT_EQ(Faulted(), std::vector<std::u16string>{U16(crashing)}) << "still skipped";
+  EXPECT_EQ(Faulted(), std::vector<std::u16string>{Scanned(u"crashing.dll")}) << "still skipped";
   EXPECT_EQ(ScanInChild(), 0);
 
   // A new version of the file is tried again.
   fs::last_write_time(crashing, fs::last_write_time(crashing) + 2s);
   EXPECT_TRUE(Faulted().empty());
   EXPECT_NE(ScanInChild(), 0);
-  EXPECT_EQ(Faulted(), std::vector<std::u16string>{U16(crashing)});
+  EXPECT_EQ(Faulted(), std::vector<std::u16string>{Scanned(u"crashing.dll")});
 
   // Once the file is gone, the scan forgets it.
   fs::remove(crashing);
   EXPECT_EQ(ScanInChild(), 0);
-  EXPECT_FALSE(Marked(crashing));
+  EXPECT_FALSE(Marked(Scanned(u"crashing.dll")));
 }
 
 TEST_F(ScanFaults, AModuleThatHangsHoldsUpNoOtherProcess) {
   const fs::path sleeping = tree / "sleeping.dll";
   CopyDll(KIVO_TEST_MODULE_SLEEPING, sleeping);
-  pid_t scanner = StartScan();
-  ASSERT_GT(scanner, 0);
+  Scanner scanner = StartScan();
+  ASSERT_TRUE(Started(scanner));
   bool running = false;
   for (auto end = std::chrono::steady_clock::now() + 20s;
        !running && std::chrono::steady_clock::now() < end;) {
-    running = Marked(sleeping);
+    running = Marked(Scanned(u"sleeping.dll"));
     if (!running) std::this_thread::sleep_for(10ms);
   }
   ASSERT_TRUE(running) << "the scan never reached the sleeping module";
@@ -118,9 +149,13 @@ TEST_F(ScanFaults, AModuleThatHangsHoldsUpNoOtherProcess) {
   EXPECT_TRUE(Faulted().empty()) << "a module running in a live process is no fault";
 
   // A scan killed while the module runs counts it as the cause.
+#ifdef _WIN32
+  scanner.reset();
+#else
   kill(scanner, SIGKILL);
   EXPECT_EQ(ExitCodeOf(scanner), 128 + SIGKILL);
-  EXPECT_EQ(Faulted(), std::vector<std::u16string>{U16(sleeping)});
+#endif
+  EXPECT_EQ(Faulted(), std::vector<std::u16string>{Scanned(u"sleeping.dll")});
 }
 
 }  // namespace
