@@ -1,7 +1,7 @@
 // CreateInstance by CLSID, cached and uncached, against a plain new and one virtual call.
 #include <benchmark/benchmark.h>
 
-#include "HostInspection.h"
+#include "HostAccess.h"
 #include "ModuleTestSupport.h"
 #include "Platform/DynamicLibrary.h"
 #include "TestEnvironment.h"
@@ -72,7 +72,7 @@ BENCHMARK(BM_CreateInstanceCachedModuleBase);
 // That module's own share: its CreateInstance called without the host.
 void BM_ModuleBaseCreateInstanceAlone(benchmark::State& state) {
   LoadedModule pair(KIVO_TEST_MODULE_PAIR, kAlphaClass);
-  IModule* module = HostInspection::Modules(*pair.host).CachedModule(kAlphaClass);
+  IModule* module = HostAccess::Modules(*pair.host).CachedModule(kAlphaClass);
   for (auto _ : state) {
     ITestObject* object = nullptr;
     module->CreateInstance(kAlphaClass, nullptr, IID_ITestObject,
@@ -87,7 +87,7 @@ BENCHMARK(BM_ModuleBaseCreateInstanceAlone);
 void BM_CreateInstanceUncached(benchmark::State& state) {
   LoadedModule lean(KIVO_BENCH_MODULE_LEAN, kLeanClass);
   for (auto _ : state) {
-    HostInspection::Modules(*lean.host).ForgetClass(kLeanClass);
+    HostAccess::Modules(*lean.host).ForgetClass(kLeanClass);
     UseAndRelease(lean.Create(), state);
   }
 }

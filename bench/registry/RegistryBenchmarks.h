@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "HostInspection.h"
+#include "HostAccess.h"
 #include "Platform/DynamicLibrary.h"
 #include "Platform/Registry.h"
 #include "TestEnvironment.h"
@@ -41,9 +41,8 @@ inline CHost* Host() {
 // into the registry $KIVO_REGISTRY names now.
 inline void RegisterClasses(int count) {
   CHost* host = Host();
-  HostInspection::Registration(*host).Begin(
-      1, platform::Seam<platform::DynamicLibrary>::Get().HandleOf(
-             reinterpret_cast<const void*>(&sqlite3_open)));
+  HostAccess::Registration(*host).Begin(1, platform::Seam<platform::DynamicLibrary>::Get().HandleOf(
+                                               reinterpret_cast<const void*>(&sqlite3_open)));
   host->RegisterModule(0, &kModule, 1, u"Module");
   for (int i = 0; i < count; ++i) {
     GUID clsid = ClassId(i);

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "FailingHeap.h"
+#include "HostAccess.h"
 #include "HostFixture.h"
-#include "HostInspection.h"
 #include "ModuleTestSupport.h"
 #include "Platform/ClassObjectProvider.h"
 #include "RecordingSeams.h"
@@ -66,7 +66,7 @@ TEST_F(ClassResolution, ASecondCreationReadsNeitherTheRegistryNorTheLoadedModule
   Ref<ITestObject> first;
   ASSERT_EQ(Create(kAlphaClass, &first), S_OK);
   // Nothing but the cache could still find the module.
-  ModuleRecord* record = &HostInspection::Modules(*host).Record(0);
+  ModuleRecord* record = &HostAccess::Modules(*host).Record(0);
   const GUID moduleId = record->moduleId;
   record->moduleId = kUnservedClass;
   CountingRegistry registryCalls;
@@ -97,10 +97,10 @@ TEST_F(ClassResolution, ACacheWithoutMemoryLeavesResolutionWorkingButUncached) {
   failing.heap.GrantAll();
   ASSERT_EQ(result, S_OK);
   EXPECT_FALSE(host->Rescanned());
-  EXPECT_EQ(HostInspection::Modules(*host).CachedModule(kAlphaClass), nullptr);
+  EXPECT_EQ(HostAccess::Modules(*host).CachedModule(kAlphaClass), nullptr);
   Ref<ITestObject> object;
   ASSERT_EQ(Create(kAlphaClass, &object), S_OK);
-  EXPECT_NE(HostInspection::Modules(*host).CachedModule(kAlphaClass), nullptr);
+  EXPECT_NE(HostAccess::Modules(*host).CachedModule(kAlphaClass), nullptr);
 }
 
 TEST_F(ClassResolution, AClassMissingFromTheRegistryIsFoundByOneRescanAndARetry) {
@@ -154,7 +154,7 @@ TEST_F(ClassResolution, AFinalFailureNamesTheMissingClassUnlessItRanOutOfMemory)
   EXPECT_EQ(Create(kBetaClass, &object), E_FAIL);
   EXPECT_TRUE(host->Rescanned());
   EXPECT_EQ(Alerts(), "Alert: Missing class: Alpha\nAlert: Missing class: Beta\n");
-  EXPECT_EQ(HostInspection::Declarations(*host).Count(), 0);
+  EXPECT_EQ(HostAccess::Declarations(*host).Count(), 0);
 }
 
 TEST_F(ClassResolution, HandleMissingClassRescansOncePerHostAndNeverForOutOfMemory) {
@@ -189,11 +189,11 @@ TEST_F(ClassResolution, HandleMissingClassFreesUnusedModules) {
   Ref<ITestObject> delta;
   ASSERT_EQ(Create(kDeltaClass, &delta), S_OK);
   delta.Reset();
-  ASSERT_EQ(HostInspection::Modules(*host).CountLoaded(), 1u);
+  ASSERT_EQ(HostAccess::Modules(*host).CountLoaded(), 1u);
   EXPECT_EQ(
       host->HandleMissingClass(REGDB_E_CLASSNOTREG, &kAlphaClass, nullptr, &IID_IUnknown, nullptr),
       S_FALSE);
-  EXPECT_EQ(HostInspection::Modules(*host).CountLoaded(), 0u);
+  EXPECT_EQ(HostAccess::Modules(*host).CountLoaded(), 0u);
 }
 
 TEST_F(ClassResolution, AfterAnExplicitRescanTheHostDoesNotRescanOnItsOwn) {
@@ -217,7 +217,7 @@ TEST_F(ClassResolution, AModuleWithoutClassObjectsIsWrappedInTheAdapter) {
   Register(KIVO_TEST_MODULE_PAIR);
   Ref<IClassFactory> factory;
   ASSERT_EQ(host->GetClassObject(kBetaClass, IID_IClassFactory, factory.PutVoid()), S_OK);
-  IModule* module = HostInspection::Modules(*host).CachedModule(kBetaClass);
+  IModule* module = HostAccess::Modules(*host).CachedModule(kBetaClass);
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(*reinterpret_cast<void**>(factory.Get()), AdapterTable(module));
   const uint32_t held = ModuleReferences(module);
@@ -253,7 +253,7 @@ TEST_F(ClassResolution, TheAdapterRefusesANullOutAndGoesAtOnce) {
   Register(KIVO_TEST_MODULE_PAIR);
   Ref<ITestObject> beta;
   ASSERT_EQ(Create(kBetaClass, &beta), S_OK);
-  IModule* module = HostInspection::Modules(*host).CachedModule(kBetaClass);
+  IModule* module = HostAccess::Modules(*host).CachedModule(kBetaClass);
   ASSERT_NE(module, nullptr);
   const uint32_t held = ModuleReferences(module);
   EXPECT_EQ(host->GetClassObject(kBetaClass, IID_IClassFactory, nullptr), E_POINTER);
@@ -264,7 +264,7 @@ TEST_F(ClassResolution, AModuleWithClassObjectsHandsOutItsOwn) {
   Register(KIVO_TEST_MODULE_FACTORY);
   Ref<IClassFactory> factory;
   ASSERT_EQ(host->GetClassObject(kGammaClass, IID_IClassFactory, factory.PutVoid()), S_OK);
-  IModule* module = HostInspection::Modules(*host).CachedModule(kGammaClass);
+  IModule* module = HostAccess::Modules(*host).CachedModule(kGammaClass);
   EXPECT_NE(*reinterpret_cast<void**>(factory.Get()), AdapterTable(module));
   Ref<ITestObject> gamma;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITestObject, gamma.PutVoid()), S_OK);

@@ -1,8 +1,8 @@
 // Registration passes, loading by identifier, and the unused-module protocol.
 #include <gtest/gtest.h>
 
+#include "HostAccess.h"
 #include "HostFixture.h"
-#include "HostInspection.h"
 #include "ModuleTestSupport.h"
 #include "RecordingSeams.h"
 #include "RegistryProbe.h"
@@ -35,7 +35,7 @@ class ModuleLifetime : public HostFixture {
     return object;
   }
   [[nodiscard]] const ModuleRecord& Record(uint16_t index) {
-    return HostInspection::Modules(*host).Record(index);
+    return HostAccess::Modules(*host).Record(index);
   }
 
  private:
@@ -50,7 +50,7 @@ TEST_F(ModuleLifetime, RegistrationPassWritesThenRemovesTheModuleAndItsClasses) 
             platform::Utf16ToUtf8(GuidToText(kPairModule).view()));
   EXPECT_TRUE(ClassEntryExists(kBetaClass));
   // The pass's module object is temporary: nothing is loaded.
-  EXPECT_EQ(HostInspection::Modules(*host).RecordCount(), 0);
+  EXPECT_EQ(HostAccess::Modules(*host).RecordCount(), 0);
 
   ASSERT_EQ(Register(KIVO_TEST_MODULE_PAIR, 0), S_OK);
   EXPECT_FALSE(ModuleEntryExists(kPairModule));
@@ -59,12 +59,12 @@ TEST_F(ModuleLifetime, RegistrationPassWritesThenRemovesTheModuleAndItsClasses) 
 }
 
 TEST_F(ModuleLifetime, ALibraryThatIsNoModuleSetsNoRegistrationContext) {
-  HostInspection::Registration(*host).Begin(0x55, nullptr);
+  HostAccess::Registration(*host).Begin(0x55, nullptr);
   EXPECT_EQ(Register(KIVO_TEST_DLL_PLAIN), KIVO_E_NO_CREATE_MODULE);
   EXPECT_EQ(Register(KIVO_TEST_DLL_DATA_ONLY), KIVO_E_NO_CREATE_MODULE);
   EXPECT_EQ(Register(KIVO_TEST_MODULE_FAILING), kCreateModuleFailure);
-  EXPECT_EQ(HostInspection::Registration(*host).Library(), nullptr);
-  EXPECT_EQ(HostInspection::Registration(*host).Mode(), 0x55);
+  EXPECT_EQ(HostAccess::Registration(*host).Library(), nullptr);
+  EXPECT_EQ(HostAccess::Registration(*host).Mode(), 0x55);
 }
 
 TEST_F(ModuleLifetime, ALowerVersionKeepsTheModuleEntryButItsClassesNameTheModule) {
@@ -83,13 +83,13 @@ TEST_F(ModuleLifetime, LoadingByIdentifierRecordsTheModuleOnce) {
   ASSERT_TRUE(alpha && beta);
   EXPECT_EQ(alpha->Identify(), kAlphaIdentity);
   EXPECT_EQ(beta->Identify(), kBetaIdentity);
-  ASSERT_EQ(HostInspection::Modules(*host).RecordCount(), 1);
+  ASSERT_EQ(HostAccess::Modules(*host).RecordCount(), 1);
   EXPECT_EQ(Record(0).moduleId, kPairModule);
   EXPECT_NE(Record(0).module, nullptr);
   EXPECT_NE(Record(0).library, nullptr);
-  EXPECT_EQ(HostInspection::Modules(*host).CachedModule(kAlphaClass), Record(0).module);
-  EXPECT_EQ(HostInspection::Modules(*host).CachedModule(kBetaClass), Record(0).module);
-  EXPECT_EQ(HostInspection::Modules(*host).CountLoaded(), 1u);
+  EXPECT_EQ(HostAccess::Modules(*host).CachedModule(kAlphaClass), Record(0).module);
+  EXPECT_EQ(HostAccess::Modules(*host).CachedModule(kBetaClass), Record(0).module);
+  EXPECT_EQ(HostAccess::Modules(*host).CountLoaded(), 1u);
 }
 
 TEST_F(ModuleLifetime, LoadFailuresFreeTheLibraryAndRecordNothing) {
@@ -116,7 +116,7 @@ TEST_F(ModuleLifetime, LoadFailuresFreeTheLibraryAndRecordNothing) {
   const GUID unregistered = TestGuid(7, 1);
   IModule* module = nullptr;
   EXPECT_EQ(host->LoadModule(&unregistered, &module), REGDB_E_CLASSNOTREG);
-  EXPECT_EQ(HostInspection::Modules(*host).RecordCount(), 0);
+  EXPECT_EQ(HostAccess::Modules(*host).RecordCount(), 0);
 }
 
 TEST_F(ModuleLifetime, AModuleHeldOnlyByTheHostIsUnloadedWhenItMarksItselfUnused) {
@@ -124,29 +124,29 @@ TEST_F(ModuleLifetime, AModuleHeldOnlyByTheHostIsUnloadedWhenItMarksItselfUnused
   ASSERT_EQ(Register(KIVO_TEST_MODULE_PAIR), S_OK);
   Ref<ITestObject> alpha = Create(kAlphaClass);
   Ref<ITestObject> delta = Create(kDeltaClass);
-  ASSERT_EQ(HostInspection::Modules(*host).CountLoaded(), 2u);
-  EXPECT_EQ(HostInspection::Modules(*host).UnusedCount(), 0);
+  ASSERT_EQ(HostAccess::Modules(*host).CountLoaded(), 2u);
+  EXPECT_EQ(HostAccess::Modules(*host).UnusedCount(), 0);
   delta.Reset();  // the module's last object: it marks itself unused
-  ASSERT_EQ(HostInspection::Modules(*host).UnusedCount(), 1);
+  ASSERT_EQ(HostAccess::Modules(*host).UnusedCount(), 1);
 
   EXPECT_EQ(host->FreeUnusedModules(), 1u);
-  ASSERT_EQ(HostInspection::Modules(*host).RecordCount(), 2);
+  ASSERT_EQ(HostAccess::Modules(*host).RecordCount(), 2);
   EXPECT_EQ(Record(1).moduleId, kMarkingModule);
   EXPECT_EQ(Record(1).module, nullptr);
   EXPECT_EQ(Record(1).library, nullptr);
-  EXPECT_EQ(HostInspection::Modules(*host).CachedModule(kDeltaClass), nullptr);
-  EXPECT_NE(HostInspection::Modules(*host).CachedModule(kAlphaClass), nullptr);
-  EXPECT_EQ(HostInspection::Modules(*host).UnusedCount(), 0);
-  EXPECT_TRUE(HostInspection::Modules(*host).BeginFreePass()) << "the pass has ended";
-  HostInspection::Modules(*host).EndFreePass();
+  EXPECT_EQ(HostAccess::Modules(*host).CachedModule(kDeltaClass), nullptr);
+  EXPECT_NE(HostAccess::Modules(*host).CachedModule(kAlphaClass), nullptr);
+  EXPECT_EQ(HostAccess::Modules(*host).UnusedCount(), 0);
+  EXPECT_TRUE(HostAccess::Modules(*host).BeginFreePass()) << "the pass has ended";
+  HostAccess::Modules(*host).EndFreePass();
 
   // Loading it again reuses its record.
   delta = Create(kDeltaClass);
   ASSERT_TRUE(delta);
   EXPECT_EQ(delta->Identify(), kDeltaIdentity);
-  EXPECT_EQ(HostInspection::Modules(*host).RecordCount(), 2);
+  EXPECT_EQ(HostAccess::Modules(*host).RecordCount(), 2);
   EXPECT_NE(Record(1).module, nullptr);
-  EXPECT_EQ(HostInspection::Modules(*host).CountLoaded(), 2u);
+  EXPECT_EQ(HostAccess::Modules(*host).CountLoaded(), 2u);
 }
 
 TEST_F(ModuleLifetime, AModuleWithAnOutsideReferenceStaysLoadedAndLosesItsMark) {
@@ -156,7 +156,7 @@ TEST_F(ModuleLifetime, AModuleWithAnOutsideReferenceStaysLoadedAndLosesItsMark) 
   Ref<ITestObject> delta;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITestObject, delta.PutVoid()), S_OK);
   delta.Reset();
-  ASSERT_EQ(HostInspection::Modules(*host).UnusedCount(), 1);
+  ASSERT_EQ(HostAccess::Modules(*host).UnusedCount(), 1);
   IModule* module = Record(0).module;
   const uint32_t count = module->AddRef() - 1;
   module->Release();
@@ -164,8 +164,8 @@ TEST_F(ModuleLifetime, AModuleWithAnOutsideReferenceStaysLoadedAndLosesItsMark) 
   EXPECT_EQ(host->FreeUnusedModules(), 1u);
   EXPECT_EQ(Record(0).module, module);
   EXPECT_NE(Record(0).library, nullptr);
-  EXPECT_EQ(HostInspection::Modules(*host).CachedModule(kDeltaClass), module);
-  EXPECT_EQ(HostInspection::Modules(*host).UnusedCount(), 0);
+  EXPECT_EQ(HostAccess::Modules(*host).CachedModule(kDeltaClass), module);
+  EXPECT_EQ(HostAccess::Modules(*host).UnusedCount(), 0);
   EXPECT_EQ(module->AddRef() - 1, count) << "the reference the pass took is given back";
   module->Release();
 }
@@ -176,15 +176,15 @@ TEST_F(ModuleLifetime, MarkingIsIdempotentAndCreatingThroughAModuleDropsItsMark)
   IModule* module = Record(0).module;
   EXPECT_EQ(host->MarkModuleUnused(module), S_FALSE);
   EXPECT_EQ(host->MarkModuleUnused(module), S_FALSE);
-  EXPECT_EQ(HostInspection::Modules(*host).UnusedCount(), 1);
+  EXPECT_EQ(HostAccess::Modules(*host).UnusedCount(), 1);
 
   Ref<ITestObject> another = Create(kDeltaClass);
-  ASSERT_EQ(HostInspection::Modules(*host).UnusedCount(), 1);
-  EXPECT_EQ(HostInspection::Modules(*host).Unused(0), nullptr) << "in use again";
+  ASSERT_EQ(HostAccess::Modules(*host).UnusedCount(), 1);
+  EXPECT_EQ(HostAccess::Modules(*host).Unused(0), nullptr) << "in use again";
   another.Reset();
   delta.Reset();
   // With nothing marked but a null entry, a pass only counts.
-  HostInspection::Modules(*host).ClearUnused();
+  HostAccess::Modules(*host).ClearUnused();
   EXPECT_EQ(host->FreeUnusedModules(), 1u);
 }
 
@@ -195,9 +195,8 @@ TEST_F(ModuleLifetime, MakingAndDroppingObjectsInALoopKeepsOneMark) {
     Ref<ITestObject> delta = Create(kDeltaClass);
     ASSERT_TRUE(delta);
   }
-  EXPECT_EQ(HostInspection::Modules(*host).UnusedCount(), 1);
-  EXPECT_EQ(HostInspection::Modules(*host).Unused(0),
-            HostInspection::Modules(*host).Record(0).module);
+  EXPECT_EQ(HostAccess::Modules(*host).UnusedCount(), 1);
+  EXPECT_EQ(HostAccess::Modules(*host).Unused(0), HostAccess::Modules(*host).Record(0).module);
   EXPECT_EQ(host->FreeUnusedModules(), 0u) << "the last mark was kept";
 }
 
@@ -205,12 +204,12 @@ TEST_F(ModuleLifetime, ANestedPassOnlyCounts) {
   ASSERT_EQ(Register(KIVO_TEST_MODULE_MARKING), S_OK);
   Ref<ITestObject> delta = Create(kDeltaClass);
   delta.Reset();
-  ASSERT_EQ(HostInspection::Modules(*host).UnusedCount(), 1);
-  ASSERT_TRUE(HostInspection::Modules(*host)
-                  .BeginFreePass());  // as inside a module's Release during a pass
+  ASSERT_EQ(HostAccess::Modules(*host).UnusedCount(), 1);
+  ASSERT_TRUE(
+      HostAccess::Modules(*host).BeginFreePass());  // as inside a module's Release during a pass
   EXPECT_EQ(host->FreeUnusedModules(), 1u);
-  EXPECT_EQ(HostInspection::Modules(*host).UnusedCount(), 1);
-  HostInspection::Modules(*host).EndFreePass();
+  EXPECT_EQ(HostAccess::Modules(*host).UnusedCount(), 1);
+  HostAccess::Modules(*host).EndFreePass();
   EXPECT_EQ(host->FreeUnusedModules(), 0u);
 }
 
@@ -220,7 +219,7 @@ TEST_F(ModuleLifetime, UnloadingAPointerNoRecordHoldsChangesNothing) {
   int notAModule = 0;
   EXPECT_EQ(host->UnloadModule(reinterpret_cast<IModule*>(&notAModule)), S_OK);
   EXPECT_EQ(host->UnloadModule(nullptr), S_OK);
-  EXPECT_EQ(HostInspection::Modules(*host).CountLoaded(), 1u);
+  EXPECT_EQ(HostAccess::Modules(*host).CountLoaded(), 1u);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "FailingHeap.h"
+#include "HostAccess.h"
 #include "HostFixture.h"
-#include "HostInspection.h"
 #include "ModuleTestSupport.h"
 #include "RecordingSeams.h"
 #include "RegistryProbe.h"
@@ -70,7 +70,7 @@ TEST_F(Rescan, ReplacesTheRegistrationsWithWhatBothTreesHold) {
   EXPECT_EQ(registryCalls.flushes, 1);
   EXPECT_TRUE(host->Rescanned());
   // Nothing found by the scan stays loaded.
-  EXPECT_EQ(HostInspection::Modules(*host).RecordCount(), 0);
+  EXPECT_EQ(HostAccess::Modules(*host).RecordCount(), 0);
 }
 
 TEST_F(Rescan, RebuildsInOneTransactionOrWithoutOneWhenItCannotBeHad) {
@@ -179,13 +179,13 @@ TEST_F(Rescan, LoadedModulesAndTheClassCacheStayAsTheyAre) {
   SetRootDirectory(U16(rootTree.path()));
   Ref<ITestObject> alpha;
   ASSERT_EQ(host->CreateInstance(kAlphaClass, nullptr, IID_ITestObject, alpha.PutVoid()), S_OK);
-  IModule* module = HostInspection::Modules(*host).Record(0).module;
+  IModule* module = HostAccess::Modules(*host).Record(0).module;
   // The registry forgets the module; the host does not.
   SetRootDirectory(u"");
   EXPECT_EQ(RunRescan(), S_OK);
   EXPECT_FALSE(ClassEntryExists(kAlphaClass));
-  EXPECT_EQ(HostInspection::Modules(*host).Record(0).module, module);
-  EXPECT_EQ(HostInspection::Modules(*host).CachedModule(kAlphaClass), module);
+  EXPECT_EQ(HostAccess::Modules(*host).Record(0).module, module);
+  EXPECT_EQ(HostAccess::Modules(*host).CachedModule(kAlphaClass), module);
   Ref<ITestObject> again;
   EXPECT_EQ(host->CreateInstance(kAlphaClass, nullptr, IID_ITestObject, again.PutVoid()), S_OK);
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "HostInspection.h"
+#include "HostAccess.h"
 #include "Platform/DynamicLibrary.h"
 #include "TestEnvironment.h"
 #include "exports/HostAcquisition.h"
@@ -67,7 +67,7 @@ class RegistrationFixture : public ::testing::Test {
   }
   // What RegisterLibrary sets at the start of a pass.
   void BeginPass(int8_t mode, void* passLibrary) {
-    HostInspection::Registration(*host).Begin(mode, passLibrary);
+    HostAccess::Registration(*host).Begin(mode, passLibrary);
   }
 
   static constexpr const char16_t* kLibraryPath = KIVO_TEST_LIBRARY;

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "HostInspection.h"
+#include "HostAccess.h"
 #include "RegistrationFixture.h"
 #include "registry/ClassModuleLookup.h"
 #include "registry/ModuleRegistration.h"
@@ -75,7 +75,7 @@ TEST_F(Registration, UnregisteringRemovesOnlyTheSameVersion) {
   // Nothing left to remove; unregistering leaves the context alone.
   EXPECT_EQ(host->RegisterClass(0, &kClass, 5, u"Class"), KIVO_E_NOTHING_TO_REMOVE);
   EXPECT_EQ(host->RegisterModule(0, &kModuleA, 5, u"Module"), KIVO_E_NOTHING_TO_REMOVE);
-  EXPECT_EQ(HostInspection::Registration(*host).ModuleId(), nullptr);
+  EXPECT_EQ(HostAccess::Registration(*host).ModuleId(), nullptr);
 }
 
 TEST_F(Registration, AnOlderModuleKeepsItsEntryButStillNamesItsClasses) {
@@ -91,8 +91,8 @@ TEST_F(Registration, AnOlderModuleKeepsItsEntryButStillNamesItsClasses) {
 
 // Without a RegisterModule in the pass there is no module to name.
 TEST_F(Registration, AClassWithoutAModuleIsRefused) {
-  EXPECT_EQ(HostInspection::Registration(*host).Mode(), 0);  // before any pass: unregister mode
-  EXPECT_EQ(HostInspection::Registration(*host).ModuleId(), nullptr);
+  EXPECT_EQ(HostAccess::Registration(*host).Mode(), 0);  // before any pass: unregister mode
+  EXPECT_EQ(HostAccess::Registration(*host).ModuleId(), nullptr);
   EXPECT_EQ(host->RegisterClass(0, &kClass, 1, u"Class"), KIVO_E_NOTHING_TO_REMOVE);
   BeginPass(1, library);
   EXPECT_EQ(host->RegisterClass(0, &kClass, 1, u"Class"), KIVO_E_CANNOT_REGISTER);
@@ -170,7 +170,7 @@ TEST_F(Registration, NullArgumentsAreRefused) {
   EXPECT_EQ(host->RegisterClass(0, nullptr, 1, u"Class"), E_POINTER);
   EXPECT_EQ(host->FindClassModule(nullptr, &id), E_POINTER);
   EXPECT_EQ(host->FindClassModule(&kClass, nullptr), E_POINTER);
-  EXPECT_EQ(HostInspection::Registration(*host).ModuleId(), nullptr);
+  EXPECT_EQ(HostAccess::Registration(*host).ModuleId(), nullptr);
 }
 
 }  // namespace

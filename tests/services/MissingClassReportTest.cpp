@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "HostInspection.h"
+#include "HostAccess.h"
 #include "RecordingAlerts.h"
 #include "exports/HostAcquisition.h"
 #include "kivo/Kivo.h"
@@ -36,7 +36,7 @@ class DeclaringModule final : public IModule {
   HRESULT Register() override { return S_OK; }
   uint32_t DeclareClasses() override {
     ++asked;
-    declarationsFound = HostInspection::Declarations(*host_).Count();
+    declarationsFound = HostAccess::Declarations(*host_).Count();
     for (const Name& name : names_) {
       EXPECT_EQ(host_->DeclareClass(7, name.text.c_str(), &name.clsid, 9), S_OK);
     }
@@ -56,14 +56,14 @@ class MissingClassReportTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(AcquireHost(&host), S_OK); }
   void TearDown() override {
-    HostInspection::Modules(*host).ClearRecords();
+    HostAccess::Modules(*host).ClearRecords();
     host->Release();
   }
 
   // A record of its own for each, in load order.
   void Load(IModule* module) {
     const GUID moduleId{++loads, 0, 0, {}};
-    ASSERT_TRUE(HostInspection::Modules(*host).Track(ModuleRecord{module, moduleId, nullptr}));
+    ASSERT_TRUE(HostAccess::Modules(*host).Track(ModuleRecord{module, moduleId, nullptr}));
   }
 
   CHost* host = nullptr;
@@ -78,7 +78,7 @@ TEST_F(MissingClassReportTest, AlertsWithTheDeclaredNameOnce) {
   host->ReportMissingClass(kGrid);
   EXPECT_EQ(alerts.shown, (std::vector<std::u16string>{u"Missing class: Grid"}));
   EXPECT_EQ(alerts.captions, (std::vector<std::u16string>{u"Alert"}));
-  EXPECT_EQ(HostInspection::Declarations(*host).Count(), 0);
+  EXPECT_EQ(HostAccess::Declarations(*host).Count(), 0);
 }
 
 TEST_F(MissingClassReportTest, NothingIsShownUnlessALoadedModuleDeclaresTheClass) {
@@ -89,7 +89,7 @@ TEST_F(MissingClassReportTest, NothingIsShownUnlessALoadedModuleDeclaresTheClass
   host->ReportMissingClass(kGrid);
   EXPECT_TRUE(alerts.shown.empty());
   EXPECT_EQ(other.asked, 1);
-  EXPECT_EQ(HostInspection::Declarations(*host).Count(), 0);
+  EXPECT_EQ(HostAccess::Declarations(*host).Count(), 0);
 }
 
 TEST_F(MissingClassReportTest, OnlyTheFirstDeclaringModuleCounts) {
@@ -114,8 +114,8 @@ TEST_F(MissingClassReportTest, AModuleAnsweringZeroIsSkippedAndItsDeclarationsDr
 
 TEST_F(MissingClassReportTest, DeclarationsMadeBeforeAReportAreEmptiedByIt) {
   EXPECT_EQ(host->DeclareClass(1, u"Stray", &kGrid, 2), S_OK);
-  ASSERT_EQ(HostInspection::Declarations(*host).Count(), 1);
-  const ClassDeclaration& stray = HostInspection::Declarations(*host).At(0);
+  ASSERT_EQ(HostAccess::Declarations(*host).Count(), 1);
+  const ClassDeclaration& stray = HostAccess::Declarations(*host).At(0);
   EXPECT_EQ(stray.data1, 1u);
   EXPECT_EQ(stray.data2, 2u);
   EXPECT_TRUE(stray.clsid == kGrid);
@@ -127,7 +127,7 @@ TEST_F(MissingClassReportTest, DeclarationsMadeBeforeAReportAreEmptiedByIt) {
   host->ReportMissingClass(kGrid);
   EXPECT_TRUE(alerts.shown.empty());  // the stray declaration is not searched
   EXPECT_EQ(module.declarationsFound, 0);
-  EXPECT_EQ(HostInspection::Declarations(*host).Count(), 0);
+  EXPECT_EQ(HostAccess::Declarations(*host).Count(), 0);
 }
 
 TEST_F(MissingClassReportTest, AWideNameIsShownInFull) {

@@ -87,7 +87,7 @@ class CHostBase : public IHost, public StringOwner, public platform::HeapAllocat
   ~CHostBase();
 
   // The parts; each keeps its state behind its own interface. Tests reach
-  // them through HostInspection (tests/support/HostInspection.h) alone.
+  // them through HostAccess (tests/support/HostAccess.h) alone.
   ErrorRecord errorRecord;
   ClassDeclarations classDeclarations;
   ModuleTable modules;
@@ -95,7 +95,7 @@ class CHostBase : public IHost, public StringOwner, public platform::HeapAllocat
   std::atomic<uint32_t> refCount{0};
 
  private:
-  friend class HostInspection;
+  friend class HostAccess;
 
   int8_t platformLookupGuard = 0;
 };
@@ -188,7 +188,7 @@ class CHost final : public CHostBase {
   [[nodiscard]] bool Rescanned() const { return rescanned != 0; }
 
  private:
-  friend class HostInspection;
+  friend class HostAccess;
 
   DebugChannel debugChannel;
   RegistrationPass registration;
