@@ -36,16 +36,6 @@ set(kivo_windows_differing_tests
     DateOracleTest.CurrentDateIsTheLocalClock
     DateTest.ConvertsByTheZoneBiasAndOnlyAcrossTheMark
     DateTest.ConversionOutsideTheClockRangeFailsAndChangesNothing
-    # GetModuleFileNameW names the module in the system's form (Z:\...).
-    ModuleLifetime.RegistrationPassWritesThenRemovesTheModuleAndItsClasses
-    ModuleLifetime.ALowerVersionKeepsTheModuleEntryButItsClassesNameTheModule
-    SelfRegistration.RecordsTheLibrarysPathAndRemovesOnlyThatValue
-    Registration.APassWritesTheModuleAndItsClasses
-    Registration.UnregisteringRemovesOnlyTheSameVersion
-    Registration.AnOlderModuleKeepsItsEntryButStillNamesItsClasses
-    # ...and its "Z:" makes the name two characters longer than the path given.
-    Registration.AModuleLibraryPathMustBeNamedInFull
-    DynamicLibrary.FileNameThatDoesNotFitIsNotCut
     # No transaction to share, and Wine lists values by name (see the README).
     RegistryService.SubkeysEnumerateInNameOrderAndValuesInWritingOrder
     RegistryService.AtomicWorkIsAllOrNothing

@@ -119,10 +119,12 @@ TEST(DynamicLibrary, FileNameIsAbsoluteEvenForARelativeLoad) {
 TEST(DynamicLibrary, FileNameThatDoesNotFitIsNotCut) {
   void* library = Libraries().Load(U16(KIVO_TEST_DLL_PLAIN).c_str());
   ASSERT_NE(library, nullptr);
-  const size_t length = U16(KIVO_TEST_DLL_PLAIN).size();
+  const std::u16string named = U16(LoaderName(KIVO_TEST_DLL_PLAIN));
+  const size_t length = named.size();
+  ASSERT_GT(length, 0u);
   std::u16string name(length + 1, u'?');
   EXPECT_EQ(Libraries().FileName(library, name.data(), length + 1), length);
-  EXPECT_EQ(name.substr(0, length), U16(KIVO_TEST_DLL_PLAIN));
+  EXPECT_EQ(name.substr(0, length), named);
   EXPECT_EQ(Libraries().FileName(library, name.data(), length), 0u);
   Libraries().Free(library);
 }

@@ -44,7 +44,7 @@ class ModuleLifetime : public HostFixture {
 
 TEST_F(ModuleLifetime, RegistrationPassWritesThenRemovesTheModuleAndItsClasses) {
   ASSERT_EQ(Register(KIVO_TEST_MODULE_PAIR, 1), S_OK);
-  EXPECT_EQ(EntryText(kModulesKey, kPairModule), KIVO_TEST_MODULE_PAIR);
+  EXPECT_EQ(EntryText(kModulesKey, kPairModule), RecordedName(KIVO_TEST_MODULE_PAIR));
   EXPECT_EQ(EntryVersion(kModulesKey, kPairModule), kPairModuleVersion);
   EXPECT_EQ(EntryText(kClassesKey, kAlphaClass),
             platform::Utf16ToUtf8(GuidToText(kPairModule).view()));
@@ -70,7 +70,7 @@ TEST_F(ModuleLifetime, ALibraryThatIsNoModuleSetsNoRegistrationContext) {
 TEST_F(ModuleLifetime, ALowerVersionKeepsTheModuleEntryButItsClassesNameTheModule) {
   ASSERT_EQ(Register(KIVO_TEST_MODULE_PAIR), S_OK);
   ASSERT_EQ(Register(KIVO_TEST_MODULE_OLDER), S_OK);
-  EXPECT_EQ(EntryText(kModulesKey, kPairModule), KIVO_TEST_MODULE_PAIR);
+  EXPECT_EQ(EntryText(kModulesKey, kPairModule), RecordedName(KIVO_TEST_MODULE_PAIR));
   EXPECT_EQ(EntryVersion(kModulesKey, kPairModule), kPairModuleVersion);
   EXPECT_EQ(EntryText(kClassesKey, kEpsilonClass),
             platform::Utf16ToUtf8(GuidToText(kPairModule).view()));

@@ -1,4 +1,5 @@
-// Module test support: the test DLLs' paths and 16-bit paths for the platform layer.
+// Module test support: the test DLLs' paths, 16-bit paths for the platform
+// layer, and the names the registry records for them.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "Platform/TextConversion.h"
+#include "SystemPath.h"
 
 namespace kivo::test {
 
@@ -17,6 +19,12 @@ inline std::u16string U16(const std::filesystem::path& path) {
 #else
   return platform::Utf8ToUtf16(path.string());
 #endif
+}
+
+// What a registration records as the file of the module at `path`: the
+// loader's name of it, as the registry's text reads back.
+inline std::string RecordedName(const std::filesystem::path& path) {
+  return platform::Utf16ToUtf8(U16(LoaderName(path)));
 }
 
 // Writes `contents` to a new file at `path`, making its folders.

@@ -56,10 +56,11 @@ TEST_F(Rescan, ReplacesTheRegistrationsWithWhatBothTreesHold) {
   EXPECT_FALSE(ClassEntryExists(kStaleClass));
   EXPECT_TRUE(KeyExists(kModulesKey));
   EXPECT_TRUE(KeyExists(kClassesKey));
-  EXPECT_EQ(EntryText(kModulesKey, kPairModule), (rootTree / "pair.dll").string());
-  EXPECT_EQ(EntryText(kModulesKey, kFactoryModule), (topTree / "nested" / "Factory.DLL").string());
+  EXPECT_EQ(EntryText(kModulesKey, kPairModule), RecordedName(rootTree / "pair.dll"));
+  EXPECT_EQ(EntryText(kModulesKey, kFactoryModule),
+            RecordedName(topTree / "nested" / "Factory.DLL"));
   EXPECT_EQ(EntryText(kModulesKey, kMarkingModule),
-            (topTree / "nested" / "deeper" / "marking.dll").string());
+            RecordedName(topTree / "nested" / "deeper" / "marking.dll"));
   for (const GUID& clsid : {kAlphaClass, kBetaClass, kGammaClass, kStarvedClass, kDeltaClass}) {
     EXPECT_TRUE(ClassEntryExists(clsid));
   }
@@ -124,7 +125,7 @@ TEST_F(Rescan, WithinOneScanTheHigherVersionWinsInEitherOrder) {
     SetRootDirectory(U16(rootTree.path()));
     SetTopDirectory(U16(topTree.path()));
     EXPECT_EQ(RunRescan(), S_OK);
-    EXPECT_EQ(EntryText(kModulesKey, kPairModule), pair.string());
+    EXPECT_EQ(EntryText(kModulesKey, kPairModule), RecordedName(pair));
     EXPECT_EQ(EntryVersion(kModulesKey, kPairModule), kPairModuleVersion);
     EXPECT_TRUE(ClassEntryExists(kEpsilonClass));
     EXPECT_TRUE(ClassEntryExists(kAlphaClass));

@@ -35,7 +35,7 @@ TEST_F(Tool, ScanListsTheModulesAndClassesItRegistered) {
   EXPECT_NE(output.out.find("ROOTDIR = " + tree_.path().string() + "\n"), std::string::npos);
   EXPECT_NE(output.out.find("2 modules registered:"), std::string::npos) << output.out;
   EXPECT_NE(output.out.find(GuidToString(kPairModule) + "  Pair     v2  " +
-                            (tree_ / "pair.dll").string() + "\n"),
+                            RecordedName(tree_ / "pair.dll") + "\n"),
             std::string::npos)
       << output.out;
   EXPECT_NE(output.out.find("4 classes registered:"), std::string::npos) << output.out;

@@ -7,6 +7,7 @@
 
 #include "HostAccess.h"
 #include "Platform/DynamicLibrary.h"
+#include "SystemPath.h"
 #include "TestEnvironment.h"
 #include "exports/HostAcquisition.h"
 #include "kivo/HResult.h"
@@ -71,6 +72,8 @@ class RegistrationFixture : public ::testing::Test {
   }
 
   static constexpr const char16_t* kLibraryPath = KIVO_TEST_LIBRARY;
+  // What the registry records for kLibraryPath: the loader's name of it.
+  const std::u16string libraryName = LoaderName(kLibraryPath).u16string();
   TempRegistry registry;
   CHost* host = nullptr;
   void* library = nullptr;

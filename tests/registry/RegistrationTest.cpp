@@ -4,6 +4,7 @@
 
 #include "HostAccess.h"
 #include "RegistrationFixture.h"
+#include "SystemPath.h"
 #include "registry/ClassModuleLookup.h"
 #include "registry/ModuleRegistration.h"
 
@@ -20,7 +21,7 @@ class Registration : public RegistrationFixture {
     ASSERT_EQ(host->RegisterClass(0, &kClass, classVersion, className), S_OK);
   }
   Entry ExpectedModule(uint32_t version, const char16_t* name = u"Module") {
-    return {true, kLibraryPath, version, name};
+    return {true, libraryName, version, name};
   }
 };
 
@@ -33,7 +34,7 @@ TEST_F(Registration, APassWritesTheModuleAndItsClasses) {
   EXPECT_EQ(found, kModuleA);
   RegistryText path;
   EXPECT_EQ(ReadModulePath(kModuleA, &path), S_OK);
-  EXPECT_EQ(path.view(), kLibraryPath);
+  EXPECT_EQ(path.view(), libraryName);
   // The first argument has no effect.
   EXPECT_EQ(host->RegisterClass(0xFFFFFFFF, &kClass, 8, u"Other"), S_OK);
   EXPECT_EQ(ReadEntry(kClassesKey, kClass), (Entry{true, Text(kModuleA), 8, u"Other"}));
@@ -116,17 +117,17 @@ TEST_F(Registration, AModuleLibraryPathMustBeNamedInFull) {
   BeginPass(1, nullptr);
   EXPECT_EQ(host->RegisterModule(0, &kModuleA, 1, u"Module"), KIVO_E_CANNOT_REGISTER);
   EXPECT_FALSE(ReadEntry(kModulesKey, kModuleA).exists);
-  // Copies of the library whose paths are 259 (fits 260 with the NUL) and
-  // 260 characters long.
+  // Copies of the library whose loader names are 259 (fits 260 with the
+  // NUL) and 260 characters long.
   TempDirectory folder;
-  std::string base = folder.path().string() + "/";
+  const std::u16string base = (SystemPath(folder.path()) / "").u16string();
   for (size_t length : {259u, 260u}) {
     SCOPED_TRACE(length);
-    std::string file = base + std::string(length - base.size() - 4, 'p') + ".dll";
-    ASSERT_EQ(file.size(), length);
+    const std::u16string file = base + std::u16string(length - base.size() - 4, u'p') + u".dll";
     std::filesystem::copy_file(std::u16string(kLibraryPath), file);
-    void* copy = platform::Seam<platform::DynamicLibrary>::Get().Load(
-        std::u16string(file.begin(), file.end()).c_str());
+    const std::u16string named = LoaderName(file).u16string();
+    ASSERT_EQ(named.size(), length);
+    void* copy = platform::Seam<platform::DynamicLibrary>::Get().Load(file.c_str());
     ASSERT_NE(copy, nullptr);
     BeginPass(1, copy);
     HRESULT result = host->RegisterModule(0, &kModuleA, 1, u"Module");
@@ -134,7 +135,7 @@ TEST_F(Registration, AModuleLibraryPathMustBeNamedInFull) {
     if (length == 259) {
       EXPECT_EQ(result, S_OK);
       ASSERT_EQ(ReadModulePath(kModuleA, &path), S_OK);
-      EXPECT_EQ(path.view(), std::u16string(file.begin(), file.end()));
+      EXPECT_EQ(path.view(), named);
     } else {
       EXPECT_EQ(result, KIVO_E_CANNOT_REGISTER);
       ASSERT_EQ(ReadModulePath(kModuleA, &path), S_OK);

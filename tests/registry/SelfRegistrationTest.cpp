@@ -30,7 +30,7 @@ TEST_F(SelfRegistration, RecordsTheLibrarysPathAndRemovesOnlyThatValue) {
   RegistryText text;
   ASSERT_EQ(DllRegisterServer(), S_OK);
   ASSERT_EQ(ReadLibraryValue(&text), S_OK);
-  EXPECT_EQ(text.view(), kLibraryPath);
+  EXPECT_EQ(text.view(), libraryName);
   EXPECT_EQ(DllRegisterServer(), S_OK);
   ASSERT_EQ(WriteStringValue(HKEY_LOCAL_MACHINE, {kZentrovaKey, kRootDirValue}, u"/opt"), S_OK);
   BeginPass(1, library);
