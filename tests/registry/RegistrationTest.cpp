@@ -145,6 +145,37 @@ TEST_F(Registration, AModuleLibraryPathMustBeNamedInFull) {
   }
 }
 
+#ifdef _WIN32
+// Whatever form the path a library was loaded by has (a Unix path under
+// Wine, '/' between the names), its file is recorded in the system's:
+// a drive and backslashes.
+TEST_F(Registration, TheFileIsRecordedInTheSystemsForm) {
+  TempDirectory folder;
+  const std::filesystem::path copy = SystemPath(folder / "copy.dll");
+  std::filesystem::copy_file(std::u16string(kLibraryPath), copy);
+  struct Case {
+    void* library;
+    std::filesystem::path given;
+  } cases[] = {
+      {library, kLibraryPath},
+      {platform::Seam<platform::DynamicLibrary>::Get().Load(copy.generic_u16string().c_str()),
+       copy.generic_u16string()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given.string());
+    ASSERT_NE(c.library, nullptr);
+    BeginPass(1, c.library);
+    ASSERT_EQ(host->RegisterModule(0, &kModuleA, 1, u"Module"), S_OK);
+    RegistryText path;
+    ASSERT_EQ(ReadModulePath(kModuleA, &path), S_OK);
+    const std::u16string recorded(path.view());
+    EXPECT_EQ(recorded, SystemPath(c.given).u16string());
+    EXPECT_EQ(recorded.substr(1, 2), u":\\");
+    EXPECT_EQ(recorded.find(u'/'), std::u16string::npos);
+  }
+  platform::Seam<platform::DynamicLibrary>::Get().Free(cases[1].library);
+}
+#endif
+
 TEST_F(Registration, FailedWritesFollowTheirOrder) {
   // Nothing can be written: the default value fails first, nothing follows.
   {
