@@ -5,9 +5,7 @@
 # shared memory names). They are defined, so their areas' settings apply,
 # but neither built nor run.
 set(kivo_windows_pending_tests
-    build_tests              # nm -D on an ELF library (tests/windows checks Kivo.dll)
     tool_wine_tests          # runs Wine's regedit on the build's side
-    package_tests            # installs and builds a consumer with the host's tools
 )
 
 # Test sources left out of their programs on Windows, for the same reasons;

@@ -113,6 +113,10 @@ TEST_F(Package, AnOutsideCMakeProjectFindsAndUsesIt) {
   const fs::path build = temp_ / "cmake-build";
   BuildWithCMake(KIVO_CONSUMER_SOURCE, build);
   if (HasFatalFailure()) return;
+  // The package's targets name the files where the install put them.
+  const std::string library = (prefix_ / KIVO_LIBDIR / ("libKivo.so." KIVO_VERSION)).string();
+  EXPECT_EQ(Shell("cat " + Quote(build / "package-files.txt")).output,
+            library + "\n" + library + "\n" + (prefix_ / "bin/kivo").string() + "\n");
   ExpectConsumerRuns(build / "consumer", build / "ConsumerModule.dll");
 }
 

@@ -1,6 +1,8 @@
 // consumer MODULE.dll: uses an installed Kivo: the host, a string, and a module
 // built with the installed kivo_add_module, loaded and asked for its class.
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 #include <cstdio>
 
@@ -9,6 +11,26 @@
 #include "kivo/StringConvert.h"
 // Ref's former header name, as code written for earlier releases includes it.
 #include "kivo/ComPtr.h"
+
+namespace {
+
+#ifdef _WIN32
+// windows.h would define GUID, HRESULT and IUnknown a second time: the
+// loader functions, as kernel32 exports them.
+extern "C" __declspec(dllimport) void* __stdcall LoadLibraryA(const char* path);
+extern "C" __declspec(dllimport) void* __stdcall GetProcAddress(void* library, const char* name);
+extern "C" __declspec(dllimport) int __stdcall FreeLibrary(void* library);
+
+void* OpenLibrary(const char* path) { return LoadLibraryA(path); }
+void* FindSymbol(void* library, const char* name) { return GetProcAddress(library, name); }
+void CloseLibrary(void* library) { FreeLibrary(library); }
+#else
+void* OpenLibrary(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
+void* FindSymbol(void* library, const char* name) { return dlsym(library, name); }
+void CloseLibrary(void* library) { dlclose(library); }
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
@@ -19,9 +41,9 @@ int main(int argc, char** argv) {
   kivo::Ref<IString> text;
   if (FAILED(kivo::NewStringFromUtf8(host.Get(), "installed", &text))) return 5;
 
-  void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+  void* library = OpenLibrary(argv[1]);
   if (library == nullptr) return 6;
-  auto entry = reinterpret_cast<CreateModuleFunction>(dlsym(library, "_CreateModule"));
+  auto entry = reinterpret_cast<CreateModuleFunction>(FindSymbol(library, "_CreateModule"));
   kivo::Ref<IModule> module;
   if (entry == nullptr || FAILED(entry(host.Get(), &IID_IModule, module.PutVoid()))) return 7;
   kivo::Ref<IUnknown> probe;
@@ -31,7 +53,7 @@ int main(int argc, char** argv) {
   }
   probe.Reset();
   module.Reset();
-  dlclose(library);
+  CloseLibrary(library);
 
   std::printf("Kivo %u.%u.%u %s\n", major, minor, build, kivo::ToUtf8(text.Get()).c_str());
   return 0;
