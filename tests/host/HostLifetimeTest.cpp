@@ -1,37 +1,30 @@
 // The host through GetHost: one per process while referenced, its block, its interfaces.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "BackgroundProgram.h"
+#include "HostBlock.h"
 #include "HostTestSupport.h"
 #include "TestEnvironment.h"
+#include "WaitFor.h"
 
 namespace kivo::test {
 namespace {
-
-// Opens the block "/<pid in hex>" of the process and reads the address it
-// holds. False when there is no such block.
-bool ReadPublishedHost(void** address, pid_t process = getpid()) {
-  char name[16];
-  std::snprintf(name, sizeof name, "/%x", static_cast<unsigned>(process));
-  int handle = shm_open(name, O_RDONLY, 0);
-  if (handle < 0) return false;
-  void* view = mmap(nullptr, sizeof(void*), PROT_READ, MAP_SHARED, handle, 0);
-  close(handle);
-  if (view == MAP_FAILED) return false;
-  *address = *static_cast<void* const*>(view);
-  munmap(view, sizeof(void*));
-  return true;
-}
 
 class HostLifetime : public ::testing::Test {
  protected:
@@ -78,21 +71,57 @@ TEST_F(HostLifetime, BlockNamedByTheProcessHoldsTheHostUntilItEnds) {
   EXPECT_FALSE(ReadPublishedHost(&published)) << "the block outlived its host";
 }
 
-TEST_F(HostLifetime, ProcessExitingWithItsHostReferencedLeavesNoBlock) {
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    IHost* host = nullptr;
-    std::exit(GetHost(&host) == S_OK ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+// A POSIX name is removed even while a reader holds the block open; a
+// Windows mapping goes with its last handle, so the name stays until the
+// reader lets go, holding no host.
+TEST_F(HostLifetime, AReaderHoldingTheBlockKeepsItOnlyOnWindows) {
+  IHost* host = nullptr;
+  ASSERT_EQ(GetHost(&host), S_OK);
+  auto reader = std::make_unique<HostBlockView>();
+  ASSERT_TRUE(reader->open());
+  EXPECT_EQ(reader->address(), static_cast<void*>(host));
+  host->Release();
   void* published = nullptr;
-  EXPECT_FALSE(ReadPublishedHost(&published, child));
+#ifdef _WIN32
+  ASSERT_TRUE(ReadPublishedHost(&published));
+  EXPECT_EQ(published, nullptr) << "the last release left its address";
+#else
+  EXPECT_FALSE(ReadPublishedHost(&published)) << "the name outlived its host";
+#endif
+  EXPECT_EQ(reader->address(), nullptr);
+  reader.reset();
+  EXPECT_FALSE(ReadPublishedHost(&published));
 }
 
+// Another process's host, read by its block's name while that process
+// runs; it exits without releasing the host, and the block goes with it.
+TEST_F(HostLifetime, AnotherProcessFindsTheHostAndItsExitLeavesNoBlock) {
+  const std::filesystem::path out = registry.folder() / "holder.out";
+  const std::filesystem::path exitFile = registry.folder() / "exit";
+  BackgroundProgram holder(KIVO_TEST_HOST_HOLDER, {exitFile.string()}, out,
+                           registry.folder() / "holder.err");
+  ASSERT_TRUE(holder.started());
+  uint32_t process = 0;
+  uintptr_t address = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    std::ifstream printed(out);
+    std::string line;
+    // A whole line: the holder may be writing it.
+    return std::getline(printed, line) && !printed.eof() &&
+           static_cast<bool>(std::istringstream(line) >> process >> address);
+  })) << "the holder never said where its host is";
+  ASSERT_NE(process, ThisProcessId());
+  void* published = nullptr;
+  ASSERT_TRUE(ReadPublishedHost(&published, process)) << HostBlockName(process);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(published), address);
+  EXPECT_FALSE(ReadPublishedHost(&published)) << "this process has no host of its own";
+
+  std::ofstream{exitFile};
+  EXPECT_EQ(holder.WaitForExit(std::chrono::seconds(30)), 0);
+  EXPECT_FALSE(ReadPublishedHost(&published, process));
+}
+
+#ifndef _WIN32
 TEST_F(HostLifetime, ForkedChildEndingItsCopyLeavesTheParentsBlock) {
   IHost* host = nullptr;
   ASSERT_EQ(GetHost(&host), S_OK);
@@ -108,6 +137,7 @@ TEST_F(HostLifetime, ForkedChildEndingItsCopyLeavesTheParentsBlock) {
   EXPECT_EQ(published, static_cast<void*>(host));
   host->Release();
 }
+#endif
 
 TEST_F(HostLifetime, QueryInterfaceAnswersIUnknownAndIHostOnly) {
   IHost* host = nullptr;

@@ -1,9 +1,12 @@
 // A host whose block cannot be had: it runs unpublished, says so once, and writes no one else's.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -93,14 +96,17 @@ TEST(UnpublishedHost, RunsWithoutItsBlockAndSaysSoOnceOnTheDebuggerOutput) {
     EXPECT_EQ(memory.closed, 2 * c.closed);
   }
   char name[16];
-  std::snprintf(name, sizeof name, "/%x", static_cast<unsigned>(getpid()));
+  std::snprintf(name, sizeof name, "/%x",
+                static_cast<unsigned>(platform::Seam<platform::Process>::Get().ProcessId()));
   const std::string expected = std::string("Kivo: the host block ") + name +
                                " belongs to another user; this process's host is not published\n";
   EXPECT_EQ(recorder.alerts.output, std::u16string(expected.begin(), expected.end()));
 }
 
+#ifndef _WIN32
 // A block under this process's name, made before the host as a squatter or
-// a crashed process of the same pid would leave it.
+// a crashed process of the same pid would leave it. A Windows mapping has
+// no owner or mode of its own, and none outlives its process.
 class PlantedBlock {
  public:
   PlantedBlock(uid_t owner, mode_t mode, uint64_t contents) {
@@ -170,6 +176,7 @@ TEST(PlantedHostBlock, OurOwnLeftoverBlockIsTakenOver) {
   EXPECT_FALSE(block.Read(&contents, &status)) << "the block outlived its host";
   EXPECT_TRUE(recorder.alerts.output.empty());
 }
+#endif
 
 }  // namespace
 }  // namespace kivo

@@ -25,18 +25,29 @@ std::set<std::string> ExportedNames(HMODULE module) {
   return names;
 }
 
-TEST(ExportTable, KivoDllExportsExactlyTheEightFunctions) {
-  HMODULE library = GetModuleHandleW(L"Kivo.dll");
-  ASSERT_NE(library, nullptr);
+// Loaded by name: this program calls none of Kivo.dll's functions, so the
+// linker leaves it out of the program's imports.
+class ExportTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    library = LoadLibraryW(L"Kivo.dll");
+    ASSERT_NE(library, nullptr);
+  }
+  void TearDown() override {
+    if (library != nullptr) FreeLibrary(library);
+  }
+
+  HMODULE library = nullptr;
+};
+
+TEST_F(ExportTable, KivoDllExportsExactlyTheEightFunctions) {
   const std::set<std::string> expected = {"DllCanUnloadNow",   "DllGetClassObject",   "DllMain",
                                           "DllRegisterServer", "DllUnregisterServer", "GetHost",
                                           "ModuleRegisterMe",  "RescanModules"};
   EXPECT_EQ(ExportedNames(library), expected);
 }
 
-TEST(ExportTable, KivoDllNeedsOnlySystemLibraries) {
-  HMODULE library = GetModuleHandleW(L"Kivo.dll");
-  ASSERT_NE(library, nullptr);
+TEST_F(ExportTable, KivoDllNeedsOnlySystemLibraries) {
   const auto* base = reinterpret_cast<const BYTE*>(library);
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
   const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
