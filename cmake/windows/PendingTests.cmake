@@ -11,7 +11,6 @@ set(kivo_windows_pending_tests
 # Test sources left out of their programs on Windows, for the same reasons;
 # the rest of each program runs.
 set(kivo_windows_pending_sources
-    SharedFileTest.cpp       # processes sharing the SQLite file: fork and wait
     KeyHelpersTest.cpp       # HandEdit.h edits the SQLite file
     RegFileTest.cpp          # HandEdit.h edits the SQLite file
     # tool_tests: the expected paths are joined with '/' (and written into

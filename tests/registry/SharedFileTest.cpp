@@ -1,17 +1,28 @@
-// One registry file shared by processes: concurrent writers, a writer killed, a file gone bad.
+// One registry shared by processes: concurrent writers, a writer killed, a
+// key recreated; where the registry is a file, its transactions and a file
+// gone bad.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
 
 #include "ChildProcess.h"
+#endif
+
+#include "BackgroundProgram.h"
+#include "ChildProgram.h"
+#include "NumberedValue.h"
 #include "RegistrationFixture.h"
 #include "Tooling/RegFile.h"
+#include "WaitFor.h"
 #include "registry/ClassModuleLookup.h"
 #include "registry/KeyDeletion.h"
 #include "registry/KeyPaths.h"
@@ -20,13 +31,23 @@ namespace kivo::test {
 namespace {
 
 using platform::HKEY_LOCAL_MACHINE;
+using namespace std::chrono_literals;
 
-std::u16string ValueName(int i) {
-  std::string name = "value" + std::to_string(i);
-  return std::u16string(name.begin(), name.end());
+// The registry writer with `args`, to its end; its exit code.
+int RunWriter(const std::vector<std::string>& args) {
+  return RunProgram(KIVO_TEST_REGISTRY_WRITER, args).exitCode;
 }
 
-// Both on a file that does not exist yet, and on one this process has open.
+// The last number the writer printed on a whole line; -1 for none.
+int LastAcknowledged(const std::filesystem::path& output) {
+  std::ifstream in(output, std::ios::binary);
+  int last = -1;
+  for (std::string line; std::getline(in, line) && !in.eof();) last = std::atoi(line.c_str());
+  return last;
+}
+
+// Both on a registry no process has used yet, and on one this process has
+// open.
 TEST(SharedFileTest, TwoProcessesWritingAtOnceLoseNothing) {
   for (bool parentFirst : {false, true}) {
     SCOPED_TRACE(parentFirst);
@@ -35,30 +56,25 @@ TEST(SharedFileTest, TwoProcessesWritingAtOnceLoseNothing) {
     if (parentFirst) {
       ASSERT_EQ(WriteDwordValue(HKEY_LOCAL_MACHINE, {u"Shared", u"parent"}, 1), S_OK);
     }
-    int start[2];
-    ASSERT_EQ(pipe(start), 0);
-    const char16_t* keys[] = {u"Shared\\WriterA", u"Shared\\WriterB"};
-    pid_t children[2];
-    for (int c = 0; c < 2; ++c) {
-      children[c] = Child([&] {
-        char go = 0;
-        if (read(start[0], &go, 1) != 1) return 2;
-        for (int i = 0; i < kWrites; ++i) {
-          if (FAILED(WriteDwordValue(HKEY_LOCAL_MACHINE, {keys[c], ValueName(i).c_str()}, i))) {
-            return 1;
-          }
-        }
-        return 0;
-      });
+    const std::filesystem::path go = registry.folder() / "go";
+    const char* writerNames[] = {"WriterA", "WriterB"};
+    std::vector<std::unique_ptr<BackgroundProgram>> writers;
+    for (const std::string name : writerNames) {
+      writers.push_back(std::make_unique<BackgroundProgram>(
+          KIVO_TEST_REGISTRY_WRITER,
+          std::vector<std::string>{"dwords", "Shared\\" + name, std::to_string(kWrites),
+                                   go.string()},
+          registry.folder() / (name + ".out"), registry.folder() / (name + ".err")));
+      ASSERT_TRUE(writers.back()->started());
     }
-    ASSERT_EQ(write(start[1], "gg", 2), 2);
-    close(start[0]);
-    close(start[1]);
-    for (pid_t child : children) EXPECT_EQ(ExitCodeOf(child), 0);
-    for (const char16_t* key : keys) {
+    // Both start writing at once.
+    std::ofstream{go};
+    for (auto& writer : writers) EXPECT_EQ(writer->WaitForExit(60s), 0);
+    for (const char16_t* key : {u"Shared\\WriterA", u"Shared\\WriterB"}) {
       for (int i = 0; i < kWrites; ++i) {
         uint32_t value = 0xFFFFFFFF;
-        ASSERT_EQ(ReadDwordValue(HKEY_LOCAL_MACHINE, {key, ValueName(i).c_str()}, &value), S_OK);
+        ASSERT_EQ(ReadDwordValue(HKEY_LOCAL_MACHINE, {key, NumberedValue(i).c_str()}, &value),
+                  S_OK);
         EXPECT_EQ(value, static_cast<uint32_t>(i));
       }
     }
@@ -67,34 +83,45 @@ TEST(SharedFileTest, TwoProcessesWritingAtOnceLoseNothing) {
 
 TEST(SharedFileTest, AWriterKilledMidLoopLeavesEveryReturnedWrite) {
   TempRegistry registry;
-  int acks[2];
-  ASSERT_EQ(pipe(acks), 0);
-  pid_t writer = Child([&] {
-    close(acks[0]);
-    for (int i = 0;; ++i) {
-      if (FAILED(WriteStringValue(HKEY_LOCAL_MACHINE, {u"Killed", ValueName(i).c_str()},
-                                  ValueName(i).c_str()))) {
-        return 1;
-      }
-      if (write(acks[1], &i, sizeof i) != sizeof i) return 2;
-    }
-  });
-  close(acks[1]);
-  int last = -1;
-  for (int i = 0; last < 150 && read(acks[0], &i, sizeof i) == sizeof i;) last = i;
-  kill(writer, SIGKILL);
-  for (int i = 0; read(acks[0], &i, sizeof i) == sizeof i;) last = i;
-  close(acks[0]);
-  EXPECT_EQ(ExitCodeOf(writer), 128 + SIGKILL);
+  const std::filesystem::path acknowledged = registry.folder() / "acknowledged";
+  {
+    BackgroundProgram writer(KIVO_TEST_REGISTRY_WRITER, {"strings", "Killed"}, acknowledged,
+                             registry.folder() / "writer.err");
+    ASSERT_TRUE(writer.started());
+    ASSERT_TRUE(WaitFor([&] { return LastAcknowledged(acknowledged) >= 150; }));
+    ASSERT_EQ(writer.WaitForExit(0ms), -1) << "the writer stopped before it was killed";
+  }  // killed here, in the middle of its loop
+  const int last = LastAcknowledged(acknowledged);
   ASSERT_GE(last, 150);
   for (int i = 0; i <= last; ++i) {
     RegistryText text;
-    ASSERT_EQ(ReadStringValue(HKEY_LOCAL_MACHINE, {u"Killed", ValueName(i).c_str()}, &text), S_OK)
+    ASSERT_EQ(ReadStringValue(HKEY_LOCAL_MACHINE, {u"Killed", NumberedValue(i).c_str()}, &text),
+              S_OK)
         << i;
-    EXPECT_EQ(text.view(), ValueName(i));
+    EXPECT_EQ(text.view(), NumberedValue(i));
   }
   EXPECT_EQ(WriteDwordValue(HKEY_LOCAL_MACHINE, {u"Killed", u"after"}, 1), S_OK);
 }
+
+// A key another process deletes and creates again is a new key: opening
+// its path afterwards finds the new one, not the one opened before.
+TEST(SharedFileTest, AKeyRecreatedByAnotherProcessIsFoundAnew) {
+  TempRegistry registry;
+  const char16_t* path = u"Shared\\Recreated\\Leaf";
+  ASSERT_EQ(WriteDwordValue(HKEY_LOCAL_MACHINE, {path, u"generation"}, 1), S_OK);
+  uint32_t generation = 0;
+  ASSERT_EQ(ReadDwordValue(HKEY_LOCAL_MACHINE, {path, u"generation"}, &generation), S_OK);
+  ASSERT_EQ(RunWriter({"recreate", "Shared", "Shared\\Recreated\\Leaf"}), 0);
+  ASSERT_EQ(ReadDwordValue(HKEY_LOCAL_MACHINE, {path, u"generation"}, &generation), S_OK);
+  EXPECT_EQ(generation, 2u);
+  ASSERT_EQ(WriteDwordValue(HKEY_LOCAL_MACHINE, {path, u"later"}, 3), S_OK);
+  EXPECT_EQ(RunWriter({"expect", "Shared\\Recreated\\Leaf", "later", "3"}), 0)
+      << "the write went to the key the other process sees";
+}
+
+#ifndef _WIN32
+// The registry file's own transactions: the system registry has none a
+// caller can share.
 
 // Reads run together see the file as it was when they began, while a
 // writer in another process goes ahead; the next reads see its write. The
@@ -170,30 +197,7 @@ TEST(SharedFileTest, AnExportGoesAheadWhileAnotherProcessHoldsAWrite) {
   EXPECT_EQ(text.find("pending"), std::string::npos) << text;
 }
 
-// A key another process deletes and creates again is a new key: opening
-// its path afterwards finds the new one, not the one opened before.
-TEST(SharedFileTest, AKeyRecreatedByAnotherProcessIsFoundAnew) {
-  TempRegistry registry;
-  const char16_t* path = u"Shared\\Recreated\\Leaf";
-  ASSERT_EQ(WriteDwordValue(HKEY_LOCAL_MACHINE, {path, u"generation"}, 1), S_OK);
-  uint32_t generation = 0;
-  ASSERT_EQ(ReadDwordValue(HKEY_LOCAL_MACHINE, {path, u"generation"}, &generation), S_OK);
-  pid_t writer = Child([&] {
-    DeleteKeyTree(HKEY_LOCAL_MACHINE, {u"Shared"});
-    return SUCCEEDED(WriteDwordValue(HKEY_LOCAL_MACHINE, {path, u"generation"}, 2)) ? 0 : 1;
-  });
-  ASSERT_EQ(ExitCodeOf(writer), 0);
-  ASSERT_EQ(ReadDwordValue(HKEY_LOCAL_MACHINE, {path, u"generation"}, &generation), S_OK);
-  EXPECT_EQ(generation, 2u);
-  ASSERT_EQ(WriteDwordValue(HKEY_LOCAL_MACHINE, {path, u"later"}, 3), S_OK);
-  pid_t reader = Child([&] {
-    uint32_t later = 0;
-    bool found = SUCCEEDED(ReadDwordValue(HKEY_LOCAL_MACHINE, {path, u"later"}, &later));
-    return found && later == 3 ? 0 : 1;
-  });
-  EXPECT_EQ(ExitCodeOf(reader), 0) << "the write went to the key the other process sees";
-}
-
+// The file itself spoilt.
 class BadFile : public RegistrationFixture {
  protected:
   // A registry with entries, flushed and closed, then spoilt by `spoil`.
@@ -254,6 +258,7 @@ TEST_F(BadFile, TruncatedAfterItsFirstPage) {
   Prepare([](const std::filesystem::path& file) { std::filesystem::resize_file(file, 4096); });
   ExpectCleanFailures();
 }
+#endif
 
 }  // namespace
 }  // namespace kivo::test
