@@ -11,8 +11,6 @@ set(kivo_windows_pending_tests
 # Test sources left out of their programs on Windows, for the same reasons;
 # the rest of each program runs.
 set(kivo_windows_pending_sources
-    KeyHelpersTest.cpp       # HandEdit.h edits the SQLite file
-    RegFileTest.cpp          # HandEdit.h edits the SQLite file
     # tool_tests: the expected paths are joined with '/' (and written into
     # .reg text unescaped), where the tool prints and takes the system's
     # backslashes; the values come back in name order; $TMPDIR and strerror

@@ -1,11 +1,13 @@
-// The key helpers on a real registry file: paths, values, limits, deletion.
+// The key helpers on a real registry: paths, values, limits, deletion.
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace std::string_literals;
 
+#ifndef _WIN32
 #include "HandEdit.h"
+#endif
 #include "Platform/Registry.h"
 #include "TestEnvironment.h"
 #include "kivo/HResult.h"
@@ -144,6 +146,9 @@ TEST_F(KeyHelpers, DeleteSubkeysEmptiesAKeyAndKeepsItsValues) {
   EXPECT_EQ(SubkeyCount({kModulesKey}), 0u);
 }
 
+#ifndef _WIN32
+// Where the registry is a file: trees edited into it by hand.
+
 // Far deeper than keys can be made now, as an older registry may hold:
 // deleting it must not run the stack out.
 TEST_F(KeyHelpers, DeleteSubkeysClearsATreeOfAnyDepth) {
@@ -170,6 +175,7 @@ TEST_F(KeyHelpers, DeleteSubkeysEndsOnATreeThatLoops) {
   DeleteKeyTree(HKEY_LOCAL_MACHINE, {kZentrovaKey});
   EXPECT_EQ(SubkeyCount({kModulesKey}), 1u) << "a loop is never deleted in part";
 }
+#endif
 
 TEST_F(KeyHelpers, DeleteKeyTreeRemovesTheKeyWithItsValues) {
   const char16_t* kClass = u"{00000000-0000-0000-0000-000000000001}";
@@ -185,6 +191,8 @@ TEST_F(KeyHelpers, DeleteKeyTreeRemovesTheKeyWithItsValues) {
   EXPECT_EQ(SubkeyCount({kClassesKey}), 0u);
 }
 
+#ifndef _WIN32
+// A registry file that cannot be opened; the system registry is always there.
 TEST_F(KeyHelpers, RegistryFailuresAreReportedAsUnexpected) {
   test::ScopedEnvironment unusable("KIVO_REGISTRY", "/proc/kivo-cannot-be-here/registry.db");
   RegistryText text;
@@ -197,6 +205,7 @@ TEST_F(KeyHelpers, RegistryFailuresAreReportedAsUnexpected) {
   EXPECT_FALSE(ScopedKey(CreateKeyPath(HKEY_LOCAL_MACHINE, {kZentrovaKey})));
   DeleteKeyTree(HKEY_LOCAL_MACHINE, {kZentrovaKey});
 }
+#endif
 
 }  // namespace
 }  // namespace kivo

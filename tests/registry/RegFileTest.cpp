@@ -1,10 +1,14 @@
 // .reg text: the round trip, the directives, and all-or-nothing import.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#ifndef _WIN32
 #include "HandEdit.h"
+#endif
 #include "TestEnvironment.h"
 #include "Tooling/RegFile.h"
 
@@ -70,15 +74,54 @@ constexpr std::string_view kCanonical =
     "\"TopDir\"=\"/srv/modules\"\n"
     "\n";
 
+#ifdef _WIN32
+// `text` with each key's values in one order: Wine lists them by name,
+// Windows as they were written. A value runs on over its continued lines.
+std::string ValuesSorted(std::string_view text) {
+  std::string sorted;
+  std::vector<std::string> values;
+  auto putValues = [&] {
+    std::sort(values.begin(), values.end());
+    for (const std::string& value : values) sorted += value;
+    values.clear();
+  };
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+    const std::string_view line = text.substr(start, end - start);
+    start = end;
+    if (line.starts_with("  ") && !values.empty()) {
+      values.back() += line;
+    } else if (line.starts_with("\"") || line.starts_with("@")) {
+      values.emplace_back(line);
+    } else {
+      putValues();
+      sorted += line;
+    }
+  }
+  putValues();
+  return sorted;
+}
+#endif
+
+// The whole text, but for the order of a key's values where the system
+// chooses it.
+void ExpectSameExport(const std::string& exported, std::string_view expected) {
+#ifdef _WIN32
+  EXPECT_EQ(ValuesSorted(exported), ValuesSorted(expected));
+#else
+  EXPECT_EQ(exported, expected);
+#endif
+}
+
 TEST(RegFileTest, ExportOfAnImportIsTheSameText) {
   test::TempRegistry file;
   Import(kCanonical);
   const std::string exported = Export();
-  EXPECT_EQ(exported, kCanonical);
-  // And once more, from what was exported, into another file.
+  ExpectSameExport(exported, kCanonical);
+  // And once more, from what was exported, into another registry.
   test::TempRegistry again;
   Import(exported);
-  EXPECT_EQ(Export(), kCanonical);
+  ExpectSameExport(Export(), kCanonical);
 }
 
 TEST(RegFileTest, ExportOfOneKeyHoldsItsTree) {
@@ -230,6 +273,9 @@ TEST(RegFileTest, ChangesShareTheirSectionsPathAndStayBounded) {
   EXPECT_NE(Export().find("\"v\"=dword:00000001"), std::string::npos);
 }
 
+#ifndef _WIN32
+// Where the registry is a file: one edited by hand, one that is not a file.
+
 // Keys edited by hand into a loop: the file is reported corrupt, the
 // registry's fault rather than the text's, and never walked round.
 TEST(RegFileTest, ATreeThatLoopsIsReportedAsCorrupt) {
@@ -274,6 +320,7 @@ TEST(RegFileTest, RegistryFailuresBlameTheRegistryNotTheText) {
   EXPECT_FALSE(ExportRegFile(u"HKEY_LOCAL_MACHINE\\A", &text, &error));
   EXPECT_EQ(error.message, folder.path().string() + ": a directory, not a registry file");
 }
+#endif
 
 TEST(RegFileTest, NamesThatTextCannotHoldAreNotExported) {
   test::TempRegistry file;
