@@ -4,9 +4,7 @@
 # or checks what only the POSIX layer has (the SQLite file, ELF images,
 # shared memory names). They are defined, so their areas' settings apply,
 # but neither built nor run.
-set(kivo_windows_pending_tests
-    tool_wine_tests          # runs Wine's regedit on the build's side
-)
+set(kivo_windows_pending_tests)
 
 # Test sources left out of their programs on Windows, for the same reasons;
 # the rest of each program runs.
