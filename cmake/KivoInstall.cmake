@@ -1,4 +1,5 @@
-# Installation: libKivo.so (versioned, with its soname), the public headers,
+# Installation: libKivo.so (versioned, with its soname; on Windows Kivo.dll and
+# kivo.exe in bin, the import library Kivo.dll.a in lib), the public headers,
 # the kivo tool, a CMake package (find_package(Kivo) gives Kivo::Kivo,
 # Kivo::Headers, Kivo::kivo and kivo_add_module), a pkg-config file and the
 # examples. Every installed path is relative to the prefix, so the tree can

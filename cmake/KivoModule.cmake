@@ -1,9 +1,11 @@
-# kivo_add_module(NAME SOURCES... [LIBS libs...]): builds a module DLL, an ELF
-# shared object named NAME.dll that the discovery scan recognises. Symbols are
-# hidden: export the module's entry with
-#   extern "C" __attribute__((visibility("default"))) HRESULT _CreateModule(...)
+# kivo_add_module(NAME SOURCES... [LIBS libs...]): builds a module DLL, named
+# NAME.dll (an ELF shared object on Linux, a PE DLL on Windows), that the
+# discovery scan recognises. Symbols are hidden: export the module's entry
+# with KIVO_MODULE_EXPORT (kivo/IModule.h; KIVO_DEFINE_MODULE does it)
+#   KIVO_MODULE_EXPORT HRESULT _CreateModule(...)
 # A module reaches the host through the IHost it is given, so it does not
-# link libKivo.so; add Kivo to LIBS only to call the library's exports.
+# link libKivo.so (Kivo.dll); add Kivo to LIBS only to call the library's
+# exports.
 function(kivo_add_module name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
