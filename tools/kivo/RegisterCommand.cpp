@@ -11,6 +11,7 @@
 #include "Platform/Files.h"
 #include "Platform/TextConversion.h"
 #include "RegistrationListing.h"
+#include "Registrations.h"
 #include "RegistryWriteCheck.h"
 #include "ResultName.h"
 #include "Table.h"
@@ -98,19 +99,42 @@ bool Register(const std::string& file) {
   return true;
 }
 
+// A module whose file is gone cannot run its own pass: its entry and the
+// class entries that name it are deleted from the registry directly.
+bool RemoveWithoutItsFile(const RegistrationSnapshot& before, const Registration& module) {
+  std::vector<Registration> removed;
+  std::copy_if(before.classes.begin(), before.classes.end(), std::back_inserter(removed),
+               [&](const Registration& entry) { return HasId(module, entry.target); });
+  std::vector<std::string> classIds;
+  for (const Registration& entry : removed) classIds.push_back(entry.id);
+  if (const platform::RegistryStatus status = RemoveEntries(module.id, classIds);
+      status != platform::kRegSuccess) {
+    ReportFailure("unregister", platform::RegistryFailure(status));
+    return false;
+  }
+  std::printf(
+      "unregistered %s %s (%s: no such file, so its entries were deleted directly), %s "
+      "removed:\n",
+      module.id.c_str(), module.name.c_str(), module.target.c_str(),
+      Counted(removed.size(), "class", "classes").c_str());
+  PrintClasses("removed", removed);
+  return true;
+}
+
 bool Unregister(const std::string& operand) {
   const RegistrationSnapshot before = ReadRegistrations();
-  std::string path;
-  if (ParseGuid(std::string_view(operand))) {
-    const Registration* module = FindModule(before, HasId, operand);
-    if (module == nullptr) {
-      ReportFailure("unregister", "no module " + operand + " is registered");
-      return false;
-    }
-    path = module->target;
-  } else {
-    path = platform::AbsolutePath(operand);
+  const bool byId = ParseGuid(std::string_view(operand)).has_value();
+  std::string path = byId ? std::string() : platform::AbsolutePath(operand);
+  const Registration* module =
+      byId ? FindModule(before, HasId, operand) : FindModule(before, HasPath, path);
+  if (byId && module == nullptr) {
+    ReportFailure("unregister", "no module " + operand + " is registered");
+    return false;
   }
+  if (module != nullptr && platform::KindOfPath(module->target) == platform::PathKind::kMissing) {
+    return RemoveWithoutItsFile(before, *module);
+  }
+  if (byId) path = module->target;
   if (!RunPass("unregister", path, kUnregister)) return false;
   const RegistrationSnapshot after = ReadRegistrations();
   std::vector<Registration> removed;
@@ -166,7 +190,9 @@ const CommandRegistration unregisterCommand{{
     "Loads each module (by its file, or by the file registered for MODULE-ID)\n"
     "and runs its registration pass in unregister mode (ModuleRegisterMe with\n"
     "0): the module removes its class entries and its module entry; each class\n"
-    "removed is listed.\n",
+    "removed is listed. A registered module whose file is gone (named by\n"
+    "MODULE-ID, or by the path it was registered with) cannot run that pass: its\n"
+    "module entry and the class entries naming it are deleted directly.\n",
     RunUnregister,
 }};
 

@@ -41,6 +41,18 @@ std::vector<Registration> ListSubkeys(const char16_t* path) {
   return entries;
 }
 
+// Deletes subkey `id` of the key at `path`; a missing one is no failure.
+platform::RegistryStatus DeleteEntry(const char16_t* path, const std::string& id) {
+  platform::Registry& registry = platform::Seam<platform::Registry>::Get();
+  platform::RegistryKey key = platform::kNoKey;
+  platform::RegistryStatus status = registry.OpenKey(HKEY_LOCAL_MACHINE, path, kDeleteAccess, &key);
+  if (status != platform::kRegSuccess)
+    return status == platform::kRegNotFound ? platform::kRegSuccess : status;
+  const ScopedKey parent(key);
+  status = registry.DeleteKey(parent.get(), platform::Utf8ToUtf16(id).c_str());
+  return status == platform::kRegNotFound ? platform::kRegSuccess : status;
+}
+
 }  // namespace
 
 std::vector<Registration> RegisteredModules() { return ListSubkeys(kModulesKey); }
@@ -62,6 +74,17 @@ std::optional<std::string> ReadTextValue(platform::RegistryKey root, const char1
 bool WriteRootDirectory(const std::string& folder) {
   return WriteTextValue(HKEY_LOCAL_MACHINE, kZentrovaKey, kRootDirValue,
                         platform::AbsolutePath(folder));
+}
+
+platform::RegistryStatus RemoveEntries(const std::string& moduleId,
+                                       const std::vector<std::string>& classIds) {
+  return platform::Seam<platform::Registry>::Get().Atomically([&] {
+    platform::RegistryStatus status = DeleteEntry(kModulesKey, moduleId);
+    for (const std::string& id : classIds) {
+      if (status == platform::kRegSuccess) status = DeleteEntry(kClassesKey, id);
+    }
+    return status;
+  });
 }
 
 }  // namespace kivo::tool

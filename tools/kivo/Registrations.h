@@ -35,4 +35,9 @@ std::optional<std::string> ReadTextValue(platform::RegistryKey root, const char1
 // Points "ROOTDIR", the folder the scan walks, at `folder` (made absolute).
 bool WriteRootDirectory(const std::string& folder);
 
+// Deletes the module entry `moduleId` and the class entries `classIds`
+// together, without the module's own pass; entries already gone are fine.
+platform::RegistryStatus RemoveEntries(const std::string& moduleId,
+                                       const std::vector<std::string>& classIds);
+
 }  // namespace kivo::tool
