@@ -2,6 +2,7 @@
 #include "DemoRegistry.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "Platform/Environment.h"
 #include "Registrations.h"
@@ -26,6 +27,9 @@ bool DemoRegistry::Choose(const DemoOptions& options, std::string* reason) {
     temporaryFolder_ = platform::CreateTemporaryFolder("kivo-demo-", reason);
     if (temporaryFolder_.empty()) return false;
     file_ = temporaryFolder_ + "/registry.db";
+    removalOnSignal_ = std::make_unique<platform::RemovalOnSignal>(
+        temporaryFolder_, std::vector<std::string>{"registry.db", "registry.db-wal",
+                                                   "registry.db-shm", "registry.db-journal"});
     origin_ = "a temporary file of the demo's own, removed at the end";
   }
   ownsFile_ = !temporaryFolder_.empty() || options.registry.has_value();

@@ -1,8 +1,11 @@
 // DemoRegistry: the registry file kivo demo works on, and the values it sets there.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "Tooling/RemovalOnSignal.h"
 
 namespace kivo::tool {
 
@@ -34,6 +37,8 @@ class DemoRegistry {
  private:
   std::string file_;
   std::string temporaryFolder_;
+  // The temporary file goes also when a signal (a closed pipe, say) ends the tour.
+  std::unique_ptr<platform::RemovalOnSignal> removalOnSignal_;
   const char* origin_ = "";
   // The demo writes "DebugIP" only into a registry it was given for itself.
   bool ownsFile_ = false;

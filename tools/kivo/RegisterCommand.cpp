@@ -106,6 +106,7 @@ bool RemoveWithoutItsFile(const RegistrationSnapshot& before, const Registration
   std::copy_if(before.classes.begin(), before.classes.end(), std::back_inserter(removed),
                [&](const Registration& entry) { return HasId(module, entry.target); });
   std::vector<std::string> classIds;
+  classIds.reserve(removed.size());
   for (const Registration& entry : removed) classIds.push_back(entry.id);
   if (const platform::RegistryStatus status = RemoveEntries(module.id, classIds);
       status != platform::kRegSuccess) {
