@@ -336,7 +336,8 @@ const CommandRegistration registration{{
     "                    unless you name it)\n"
     "  --debug-ip ADDR   the listener address written as \"DebugIP\" (default 127.0.0.1\n"
     "                    in a registry of the demo's own); run `kivo listen` to see the\n"
-    "                    traces arrive\n"
+    "                    traces arrive. A registry you named gets its DebugIP back as\n"
+    "                    it was when the demo ends\n"
     "\n"
     "`cmake --workflow --preset demo` runs it on the build's example modules with the\n"
     "registry file build/default/demo/registry.db.\n",

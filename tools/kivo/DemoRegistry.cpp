@@ -39,10 +39,17 @@ bool DemoRegistry::Choose(const DemoOptions& options, std::string* reason) {
 }
 
 DemoRegistry::~DemoRegistry() {
+  if (debugIpBefore_) {
+    const bool restored =
+        *debugIpBefore_ ? WriteTextValue(platform::HKEY_CURRENT_USER, kZentrovaKey, kDebugIpValue,
+                                         **debugIpBefore_)
+                        : DeleteValue(platform::HKEY_CURRENT_USER, kZentrovaKey, kDebugIpValue);
+    if (!restored) std::fprintf(stderr, "kivo demo: cannot put DebugIP back as it was\n");
+  }
   if (!temporaryFolder_.empty()) platform::RemoveFolderTree(temporaryFolder_);
 }
 
-void DemoRegistry::Configure(const DemoOptions& options) const {
+void DemoRegistry::Configure(const DemoOptions& options) {
   std::printf("Registry: %s\n  (%s)\n", file_.c_str(), origin_);
   if (options.modules && !WriteRootDirectory(*options.modules)) {
     std::printf("  cannot write ROOTDIR\n");
@@ -52,12 +59,16 @@ void DemoRegistry::Configure(const DemoOptions& options) const {
               rootDir ? rootDir->c_str() : "(not set: nothing to scan; see --modules)");
 
   if (options.debugIp || ownsFile_) {
+    if (!temporary()) {
+      debugIpBefore_ = ReadTextValue(platform::HKEY_CURRENT_USER, kZentrovaKey, kDebugIpValue);
+    }
     WriteTextValue(platform::HKEY_CURRENT_USER, kZentrovaKey, kDebugIpValue,
                    options.debugIp.value_or(kDefaultDebugIp));
   }
   const auto debugIp = ReadTextValue(platform::HKEY_CURRENT_USER, kZentrovaKey, kDebugIpValue);
   std::printf("  HKEY_CURRENT_USER\\Software\\Zentrova   DebugIP = %s\n",
               debugIp ? debugIp->c_str() : "(not set: tracing stays local)");
+  if (debugIpBefore_) std::printf("  (DebugIP is put back as it was when the demo ends)\n");
 }
 
 }  // namespace kivo::tool

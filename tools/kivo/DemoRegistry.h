@@ -28,8 +28,9 @@ class DemoRegistry {
   // false with the reason when it cannot.
   [[nodiscard]] bool Choose(const DemoOptions& options, std::string* reason);
   // Points "ROOTDIR" at the modules and "DebugIP" at the listener, and
-  // prints what they hold.
-  void Configure(const DemoOptions& options) const;
+  // prints what they hold. A registry the user named gets its "DebugIP"
+  // back as it was when this object ends: the listener is the tour's own.
+  void Configure(const DemoOptions& options);
 
   [[nodiscard]] const std::string& file() const { return file_; }
   [[nodiscard]] bool temporary() const { return !temporaryFolder_.empty(); }
@@ -42,6 +43,9 @@ class DemoRegistry {
   const char* origin_ = "";
   // The demo writes "DebugIP" only into a registry it was given for itself.
   bool ownsFile_ = false;
+  // Set once "DebugIP" was written into a registry the user named: the
+  // value it held before, or nullopt when it had none.
+  std::optional<std::optional<std::string>> debugIpBefore_;
 };
 
 }  // namespace kivo::tool

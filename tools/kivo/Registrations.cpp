@@ -71,6 +71,17 @@ std::optional<std::string> ReadTextValue(platform::RegistryKey root, const char1
   return platform::Utf16ToUtf8(text.view());
 }
 
+bool DeleteValue(platform::RegistryKey root, const char16_t* key, const char16_t* name) {
+  platform::Registry& registry = platform::Seam<platform::Registry>::Get();
+  platform::RegistryKey opened = platform::kNoKey;
+  platform::RegistryStatus status = registry.OpenKey(root, key, KEY_WRITE, &opened);
+  if (status == platform::kRegSuccess) {
+    const ScopedKey scoped(opened);
+    status = registry.DeleteValue(scoped.get(), name);
+  }
+  return status == platform::kRegSuccess || status == platform::kRegNotFound;
+}
+
 bool WriteRootDirectory(const std::string& folder) {
   return WriteTextValue(HKEY_LOCAL_MACHINE, kZentrovaKey, kRootDirValue,
                         platform::AbsolutePath(folder));

@@ -32,6 +32,9 @@ bool WriteTextValue(platform::RegistryKey root, const char16_t* key, const char1
 std::optional<std::string> ReadTextValue(platform::RegistryKey root, const char16_t* key,
                                          const char16_t* name);
 
+// Deletes a value; false when it is there and cannot be deleted.
+bool DeleteValue(platform::RegistryKey root, const char16_t* key, const char16_t* name);
+
 // Points "ROOTDIR", the folder the scan walks, at `folder` (made absolute).
 bool WriteRootDirectory(const std::string& folder);
 
