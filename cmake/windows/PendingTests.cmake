@@ -22,11 +22,6 @@ set(kivo_windows_pending_sources
 # Tests built and listed, but whose expectation is POSIX's: on Windows the
 # system answers otherwise, by design. Reported as not run (disabled).
 set(kivo_windows_differing_tests
-    # The zone comes from the system there, not from $TZ's POSIX rules.
-    DateOracleTest.ZoneConversionShiftsByTheStandardOffset
-    DateOracleTest.CurrentDateIsTheLocalClock
-    DateTest.ConvertsByTheZoneBiasAndOnlyAcrossTheMark
-    DateTest.ConversionOutsideTheClockRangeFailsAndChangesNothing
     # No transaction to share, and Wine lists values by name (see the README).
     RegistryService.SubkeysEnumerateInNameOrderAndValuesInWritingOrder
     RegistryService.AtomicWorkIsAllOrNothing

@@ -7,7 +7,6 @@
 #include <random>
 
 #include "DateProbe.h"
-#include "TestEnvironment.h"
 
 namespace kivo::test {
 namespace {
@@ -87,6 +86,7 @@ TEST_F(DateOracleTest, DayOfWeekAndDayOfYearMatchTheCalendar) {
 struct Zone {
   const char* tz;
   int bias;
+  bool named = false;  // looked up in the time-zone database
 };
 constexpr Zone kZones[] = {
     {"UTC0", 0},
@@ -95,57 +95,64 @@ constexpr Zone kZones[] = {
     {"NZST-12NZDT,M9.5.0,M4.1.0/3", -720},
     {"IST-5:30", -330},
     {"<-0930>9:30", 570},
-    {"America/New_York", 300},
-    {"Australia/Adelaide", -570},
-    {"Asia/Kathmandu", -345},
+    {"America/New_York", 300, true},
+    {"Australia/Adelaide", -570, true},
+    {"Asia/Kathmandu", -345, true},
 };
 
 TEST_F(DateOracleTest, ZoneConversionShiftsByTheStandardOffset) {
   RandomDates dates;
+  int zonesChecked = 0;
   for (const Zone& zone : kZones) {
-    if (std::string_view(zone.tz).find('/') != std::string_view::npos &&
+    // (A rule may hold a '/' too, before the time of a change.)
+    if (zone.named &&
         !std::filesystem::exists(std::filesystem::path("/usr/share/zoneinfo") / zone.tz)) {
       continue;  // no time-zone database for named zones
     }
-    ScopedEnvironment tz("TZ", zone.tz);
-    for (int i = 0; i < 2000; ++i) {
-      DateValue local = dates.Next();
-      IDate* date = MakeDate(local);
-      ASSERT_NE(date, nullptr);
-      std::optional<DateValue> universal = Shifted(local, minutes{zone.bias});
-      EXPECT_EQ(date->ToUniversalTime(), universal ? S_OK : E_FAIL) << zone.tz << ' ' << local;
-      if (universal) {
-        EXPECT_EQ(ReadDate(date), *universal) << zone.tz << ' ' << local;
-        EXPECT_EQ(date->ToLocalTime(), S_OK);
-      } else {
-        // A date that cannot be converted stays as it was, and local.
-        EXPECT_EQ(date->ToLocalTime(), S_FALSE);
-      }
-      EXPECT_EQ(ReadDate(date), local) << zone.tz;
+    zonesChecked += InZone(zone.tz, [&] {
+      for (int i = 0; i < 2000; ++i) {
+        DateValue local = dates.Next();
+        IDate* date = MakeDate(local);
+        ASSERT_NE(date, nullptr);
+        std::optional<DateValue> universal = Shifted(local, minutes{zone.bias});
+        EXPECT_EQ(date->ToUniversalTime(), universal ? S_OK : E_FAIL) << zone.tz << ' ' << local;
+        if (universal) {
+          EXPECT_EQ(ReadDate(date), *universal) << zone.tz << ' ' << local;
+          EXPECT_EQ(date->ToLocalTime(), S_OK);
+        } else {
+          // A date that cannot be converted stays as it was, and local.
+          EXPECT_EQ(date->ToLocalTime(), S_FALSE);
+        }
+        EXPECT_EQ(ReadDate(date), local) << zone.tz;
 
-      // And from universal time the other way.
-      ASSERT_EQ(date->SetUniversalTime(-1, -1, -1, -1), S_OK);
-      std::optional<DateValue> backToLocal = Shifted(local, -minutes{zone.bias});
-      EXPECT_EQ(date->ToLocalTime(), backToLocal ? S_OK : E_FAIL) << zone.tz << ' ' << local;
-      EXPECT_EQ(ReadDate(date), backToLocal.value_or(local)) << zone.tz << ' ' << local;
-      date->Release();
-    }
+        // And from universal time the other way.
+        ASSERT_EQ(date->SetUniversalTime(-1, -1, -1, -1), S_OK);
+        std::optional<DateValue> backToLocal = Shifted(local, -minutes{zone.bias});
+        EXPECT_EQ(date->ToLocalTime(), backToLocal ? S_OK : E_FAIL) << zone.tz << ' ' << local;
+        EXPECT_EQ(ReadDate(date), backToLocal.value_or(local)) << zone.tz << ' ' << local;
+        date->Release();
+      }
+    });
   }
+  if (zonesChecked == 0) GTEST_SKIP() << "started in none of the zones checked";
 }
 
 TEST_F(DateOracleTest, CurrentDateIsTheLocalClock) {
   // Zones without daylight saving time, where the bias is the whole shift.
+  int zonesChecked = 0;
   for (const Zone& zone : {kZones[0], kZones[1], kZones[4]}) {
-    ScopedEnvironment tz("TZ", zone.tz);
-    auto before = floor<milliseconds>(system_clock::now());
-    IDate* date = nullptr;
-    ASSERT_EQ(host->CreateCurrentDate(&date), S_OK);
-    auto after = floor<milliseconds>(system_clock::now());
-    auto universal = ToTimePoint(ReadDate(date)) + minutes{zone.bias};
-    EXPECT_GE(universal, before) << zone.tz;
-    EXPECT_LE(universal, after) << zone.tz;
-    date->Release();
+    zonesChecked += InZone(zone.tz, [&] {
+      auto before = floor<milliseconds>(system_clock::now());
+      IDate* date = nullptr;
+      ASSERT_EQ(host->CreateCurrentDate(&date), S_OK);
+      auto after = floor<milliseconds>(system_clock::now());
+      auto universal = ToTimePoint(ReadDate(date)) + minutes{zone.bias};
+      EXPECT_GE(universal, before) << zone.tz;
+      EXPECT_LE(universal, after) << zone.tz;
+      date->Release();
+    });
   }
+  if (zonesChecked == 0) GTEST_SKIP() << "started in none of the zones checked";
 }
 
 }  // namespace

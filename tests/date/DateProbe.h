@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
+#include <string_view>
 #include <tuple>
 
 #include "HostTest.h"
+#include "TestEnvironment.h"
 #include "kivo/Kivo.h"
 
 namespace kivo::test {
@@ -27,6 +30,24 @@ inline DateValue ReadDate(IDate* date) {
   EXPECT_EQ(date->GetDate(&v.year, &v.month, &v.day), S_OK);
   EXPECT_EQ(date->GetTime(&v.hour, &v.minute, &v.second, &v.millisecond), S_OK);
   return v;
+}
+
+// Runs `checks` with `tz` as the time zone, and says whether they ran. POSIX
+// reads TZ as the program runs. Windows takes the system's zone, which Wine
+// derives from TZ as a program starts: there the checks run only in the
+// zone the program started in (tests/date/CMakeLists.txt starts it in each
+// zone the checks ask for).
+template <class Checks>
+bool InZone(const char* tz, const Checks& checks) {
+#ifdef _WIN32
+  const char* started = std::getenv("TZ");
+  if (started == nullptr || std::string_view(started) != tz) return false;
+  checks();
+#else
+  ScopedEnvironment zone("TZ", tz);
+  checks();
+#endif
+  return true;
 }
 
 // The process's host for the test, and dates made from fields.

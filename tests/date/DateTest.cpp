@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "DateProbe.h"
-#include "TestEnvironment.h"
 
 namespace kivo::test {
 namespace {
@@ -205,40 +204,45 @@ TEST_F(DateTest, CloneIntoTheVariableHoldingTheOriginalReleasesIt) {
 }
 
 TEST_F(DateTest, ConvertsByTheZoneBiasAndOnlyAcrossTheMark) {
-  ScopedEnvironment zone("TZ", "UTC-1");  // bias -60: an hour ahead
-  IDate* date = MakeDate({2004, 1, 1, 0, 30});
-  EXPECT_EQ(date->ToLocalTime(), S_FALSE);
-  EXPECT_EQ(date->ToUniversalTime(), S_OK);
-  EXPECT_EQ(ReadDate(date), (DateValue{2003, 12, 31, 23, 30}));
-  EXPECT_EQ(date->ToUniversalTime(), S_FALSE);
-  EXPECT_EQ(ReadDate(date), (DateValue{2003, 12, 31, 23, 30}));
-  EXPECT_EQ(date->ToLocalTime(), S_OK);
-  EXPECT_EQ(ReadDate(date), (DateValue{2004, 1, 1, 0, 30}));
-  date->Release();
+  // Bias -60: an hour ahead.
+  const bool ran = InZone("UTC-1", [&] {
+    IDate* date = MakeDate({2004, 1, 1, 0, 30});
+    EXPECT_EQ(date->ToLocalTime(), S_FALSE);
+    EXPECT_EQ(date->ToUniversalTime(), S_OK);
+    EXPECT_EQ(ReadDate(date), (DateValue{2003, 12, 31, 23, 30}));
+    EXPECT_EQ(date->ToUniversalTime(), S_FALSE);
+    EXPECT_EQ(ReadDate(date), (DateValue{2003, 12, 31, 23, 30}));
+    EXPECT_EQ(date->ToLocalTime(), S_OK);
+    EXPECT_EQ(ReadDate(date), (DateValue{2004, 1, 1, 0, 30}));
+    date->Release();
+  });
+  if (!ran) GTEST_SKIP() << "started in another zone than UTC-1";
 }
 
 TEST_F(DateTest, ConversionOutsideTheClockRangeFailsAndChangesNothing) {
-  ScopedEnvironment zone("TZ", "UTC-1");
-  struct Case {
-    DateValue date;
-    bool universal;
-  } cases[] = {
-      {{1601, 1, 1, 0, 30}, false},     // would land in 1600
-      {{1600, 6, 1}, false},            // before the range
-      {{30828, 1, 1}, true},            // after it
-      {{30827, 12, 31, 23, 30}, true},  // would land in 30828
-  };
-  for (const Case& c : cases) {
-    IDate* date = MakeDate(c.date);
-    if (c.universal) {
-      ASSERT_EQ(date->SetUniversalTime(-1, -1, -1, -1), S_OK);
+  const bool ran = InZone("UTC-1", [&] {
+    struct Case {
+      DateValue date;
+      bool universal;
+    } cases[] = {
+        {{1601, 1, 1, 0, 30}, false},     // would land in 1600
+        {{1600, 6, 1}, false},            // before the range
+        {{30828, 1, 1}, true},            // after it
+        {{30827, 12, 31, 23, 30}, true},  // would land in 30828
+    };
+    for (const Case& c : cases) {
+      IDate* date = MakeDate(c.date);
+      if (c.universal) {
+        ASSERT_EQ(date->SetUniversalTime(-1, -1, -1, -1), S_OK);
+      }
+      EXPECT_EQ(c.universal ? date->ToLocalTime() : date->ToUniversalTime(), E_FAIL) << c.date;
+      EXPECT_EQ(ReadDate(date), c.date);
+      // The mark is unchanged: converting the same way fails again, not S_FALSE.
+      EXPECT_EQ(c.universal ? date->ToLocalTime() : date->ToUniversalTime(), E_FAIL);
+      date->Release();
     }
-    EXPECT_EQ(c.universal ? date->ToLocalTime() : date->ToUniversalTime(), E_FAIL) << c.date;
-    EXPECT_EQ(ReadDate(date), c.date);
-    // The mark is unchanged: converting the same way fails again, not S_FALSE.
-    EXPECT_EQ(c.universal ? date->ToLocalTime() : date->ToUniversalTime(), E_FAIL);
-    date->Release();
-  }
+  });
+  if (!ran) GTEST_SKIP() << "started in another zone than UTC-1";
 }
 
 }  // namespace
