@@ -31,9 +31,6 @@ set(kivo_windows_differing_tests
     RegistryService.WritesPersistInTheFileAcrossConnections
     SelfRegistration.FailsWhenThePathOrTheRegistryIsMissing
     Registration.FailedWritesFollowTheirOrder
-    # ole32's CoGetClassObject answers CO_E_NOTINITIALIZED in a thread
-    # that has not initialised COM, not REGDB_E_CLASSNOTREG.
-    ClassResolution.DllGetClassObjectReportsSuccessAsSOkAndFailureWithANullOut
 )
 set(kivo_windows_disabled_tests_file "${CMAKE_BINARY_DIR}/WindowsDifferingTests.cmake")
 list(JOIN kivo_windows_differing_tests "\" \"" kivo_quoted_tests)

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ComThread.h"
 #include "FailingHeap.h"
 #include "HostAccess.h"
 #include "HostFixture.h"
@@ -349,6 +350,7 @@ TEST_F(ClassResolution, OnlyAnUnregisteredClassGoesToThePlatform) {
 }
 
 TEST_F(ClassResolution, DllGetClassObjectReportsSuccessAsSOkAndFailureWithANullOut) {
+  ScopedComThread com;  // the system's answer for a class nobody serves
   Register(KIVO_TEST_MODULE_FACTORY);
   const uint32_t references = RefCount(host);
   void* out = &out;
@@ -366,6 +368,26 @@ TEST_F(ClassResolution, DllGetClassObjectReportsSuccessAsSOkAndFailureWithANullO
   EXPECT_EQ(DllGetClassObject(&kGammaClass, nullptr, &out), E_INVALIDARG);
   EXPECT_EQ(RefCount(host), references);
 }
+
+#ifdef _WIN32
+// The platform's lookup is ole32's, which needs COM in the calling thread:
+// without it an unserved class is answered CO_E_NOTINITIALIZED, and the
+// out variable still comes back null.
+TEST_F(ClassResolution, Ole32AnswersAThreadWithoutComNotInitialized) {
+  constexpr HRESULT kNotInitialized = HRESULT(0x800401F0u);  // CO_E_NOTINITIALIZED
+  Register(KIVO_TEST_MODULE_FACTORY);
+  void* out = &out;
+  EXPECT_EQ(DllGetClassObject(&kAlphaClass, &IID_IClassFactory, &out), kNotInitialized);
+  EXPECT_EQ(out, nullptr);
+  // A class a module serves needs no COM.
+  ASSERT_EQ(DllGetClassObject(&kGammaClass, &IID_IClassFactory, &out), S_OK);
+  static_cast<IUnknown*>(out)->Release();
+  ScopedComThread com;
+  out = &out;
+  EXPECT_EQ(DllGetClassObject(&kAlphaClass, &IID_IClassFactory, &out), REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(out, nullptr);
+}
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace kivo::test
