@@ -22,13 +22,7 @@ set(kivo_windows_pending_sources
 # Tests built and listed, but whose expectation is POSIX's: on Windows the
 # system answers otherwise, by design. Reported as not run (disabled).
 set(kivo_windows_differing_tests
-    # No transaction to share, and Wine lists values by name (see the README).
-    RegistryService.SubkeysEnumerateInNameOrderAndValuesInWritingOrder
-    RegistryService.AtomicWorkIsAllOrNothing
-    RegistryService.ReadsTogetherMayWriteAndJoinATransaction
-    # The system registry is always there: no registry file can be unusable,
-    # and none is opened or dropped with the handles on it.
-    RegistryService.WritesPersistInTheFileAcrossConnections
+    # The system registry is always there: no registry file can be unusable.
     SelfRegistration.FailsWhenThePathOrTheRegistryIsMissing
     Registration.FailedWritesFollowTheirOrder
 )

@@ -44,6 +44,16 @@ class RegistryService : public ::testing::Test {
     if (registry.EnumKey(key, index, name, &length) != kRegSuccess) return u"<none>";
     return std::u16string(name, length);
   }
+  // Two keys and a value written as one piece of work that ends with `outcome`.
+  RegistryStatus WriteTwoAtomically(RegistryStatus outcome) {
+    return registry.Atomically([&] {
+      RegistryKey key = Create(HKEY_LOCAL_MACHINE, u"Batch\\First");
+      SetText(key, u"a", u"1");
+      registry.CloseKey(key);
+      registry.CloseKey(Create(HKEY_LOCAL_MACHINE, u"Batch\\Second"));
+      return outcome;
+    });
+  }
   std::u16string ValueName(RegistryKey key, uint32_t index) {
     char16_t name[256];
     uint32_t length = 256;
@@ -134,7 +144,7 @@ TEST_F(RegistryService, NamesAreCaseInsensitiveAndKeepTheirFirstCase) {
   for (RegistryKey k : {key, again, software, accented}) registry.CloseKey(k);
 }
 
-TEST_F(RegistryService, SubkeysEnumerateInNameOrderAndValuesInWritingOrder) {
+TEST_F(RegistryService, SubkeysEnumerateInNameOrder) {
   RegistryKey key = Create(HKEY_LOCAL_MACHINE, u"Order");
   for (const char16_t* name : {u"b", u"C", u"a"}) registry.CloseKey(Create(key, name));
   EXPECT_EQ(SubkeyName(key, 0), u"a");
@@ -145,6 +155,13 @@ TEST_F(RegistryService, SubkeysEnumerateInNameOrderAndValuesInWritingOrder) {
   EXPECT_EQ(registry.EnumKey(key, 3, name, &length), kRegNoMoreItems);
   length = 1;  // no room for "a" and its NUL
   EXPECT_EQ(registry.EnumKey(key, 0, name, &length), kRegMoreData);
+  registry.CloseKey(key);
+}
+
+#ifndef _WIN32
+// Wine lists a key's values in name order (tests/windows/SystemRegistryTest.cpp).
+TEST_F(RegistryService, ValuesEnumerateInWritingOrder) {
+  RegistryKey key = Create(HKEY_LOCAL_MACHINE, u"Order");
   for (const char16_t* value : {u"z", u"", u"m"}) SetText(key, value, u"x");
   SetText(key, u"z", u"rewritten keeps its place");
   std::vector<std::u16string> names;
@@ -161,7 +178,6 @@ TEST_F(RegistryService, SubkeysEnumerateInNameOrderAndValuesInWritingOrder) {
   registry.CloseKey(key);
 }
 
-#ifndef _WIN32
 // Another process and a rollback between steps: both POSIX only here.
 // Each step reads the key as it is at that step, whoever changed it since
 // the step before.
@@ -256,17 +272,15 @@ TEST_F(RegistryService, DeletingAKeyTakesItsValuesAndSubkeysAndInvalidatesOpenHa
   for (RegistryKey k : {parent, child, sibling, recreated}) registry.CloseKey(k);
 }
 
-TEST_F(RegistryService, WritesPersistInTheFileAcrossConnections) {
+TEST_F(RegistryService, WritesPersistAcrossAChangeOfRegistry) {
   RegistryKey key = Create(HKEY_LOCAL_MACHINE, u"Persist");
   SetText(key, u"", u"kept");
   ASSERT_EQ(registry.FlushKey(HKEY_LOCAL_MACHINE), kRegSuccess);
+  registry.CloseKey(key);
   {
-    // Pointing at another file drops the connection and every open handle.
     test::TempRegistry other;
     RegistryKey none = kNoKey;
     EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, u"Persist", &none), kRegNotFound);
-    uint32_t size = 0;
-    EXPECT_EQ(registry.QueryValue(key, u"", nullptr, nullptr, &size), kRegInvalidHandle);
   }
   RegistryKey reopened = kNoKey;
   ASSERT_EQ(Open(HKEY_LOCAL_MACHINE, u"Persist", &reopened), kRegSuccess);
@@ -277,30 +291,34 @@ TEST_F(RegistryService, WritesPersistInTheFileAcrossConnections) {
   registry.CloseKey(reopened);
 }
 
-TEST_F(RegistryService, AtomicWorkIsAllOrNothing) {
-  auto writeTwo = [&](RegistryStatus outcome) {
-    return registry.Atomically([&] {
-      RegistryKey key = Create(HKEY_LOCAL_MACHINE, u"Batch\\First");
-      SetText(key, u"a", u"1");
-      registry.CloseKey(key);
-      registry.CloseKey(Create(HKEY_LOCAL_MACHINE, u"Batch\\Second"));
-      return outcome;
-    });
-  };
-  EXPECT_EQ(writeTwo(kRegInvalidParameter), kRegInvalidParameter);
+#ifndef _WIN32
+// On Windows a key stays open in the registry it was opened in
+// (tests/windows/SystemRegistryTest.cpp).
+TEST_F(RegistryService, PointingAtAnotherFileDropsEveryOpenHandle) {
+  RegistryKey key = Create(HKEY_LOCAL_MACHINE, u"Persist");
+  test::TempRegistry other;
+  uint32_t size = 0;
+  EXPECT_EQ(registry.QueryValue(key, u"", nullptr, nullptr, &size), kRegInvalidHandle);
+}
+#endif  // _WIN32
+
+// Atomic work's own outcome comes back, and what succeeded is all written,
+// on every system.
+TEST_F(RegistryService, AtomicWorkAnswersItsOutcomeAndKeepsASuccess) {
+  EXPECT_EQ(registry.Atomically([] { return kRegInvalidParameter; }), kRegInvalidParameter);
+  EXPECT_EQ(WriteTwoAtomically(kRegSuccess), kRegSuccess);
   RegistryKey key = kNoKey;
-  EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, u"Batch", &key), kRegNotFound);
-  EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, u"Batch\\First", &key), kRegNotFound)
-      << "a key created and rolled back is not found by its whole path";
-  EXPECT_EQ(writeTwo(kRegSuccess), kRegSuccess);
+  ASSERT_EQ(Open(HKEY_LOCAL_MACHINE, u"Batch\\First", &key), kRegSuccess);
+  uint32_t size = 0;
+  EXPECT_EQ(registry.QueryValue(key, u"a", nullptr, nullptr, &size), kRegSuccess);
+  registry.CloseKey(key);
   EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, u"Batch\\Second", &key), kRegSuccess);
   registry.CloseKey(key);
 }
 
 // Reads run together may write: the write goes ahead at once, is seen by
-// the reads after it, and stays when the work fails. Inside a transaction
-// they join it.
-TEST_F(RegistryService, ReadsTogetherMayWriteAndJoinATransaction) {
+// the reads after it, and stays when the work fails.
+TEST_F(RegistryService, ReadsTogetherMayWrite) {
   RegistryKey key = Create(HKEY_LOCAL_MACHINE, u"Together");
   char16_t data[8];
   uint32_t size = sizeof data;
@@ -315,7 +333,27 @@ TEST_F(RegistryService, ReadsTogetherMayWriteAndJoinATransaction) {
   size = sizeof data;
   ASSERT_EQ(registry.QueryValue(key, u"v", nullptr, data, &size), kRegSuccess);
   EXPECT_EQ(std::u16string(data), u"1");
+  registry.CloseKey(key);
+}
 
+#ifndef _WIN32
+// The system registry has no transaction to share: there work that fails
+// keeps what it wrote (tests/windows/SystemRegistryTest.cpp).
+TEST_F(RegistryService, AtomicWorkIsAllOrNothing) {
+  EXPECT_EQ(WriteTwoAtomically(kRegInvalidParameter), kRegInvalidParameter);
+  RegistryKey key = kNoKey;
+  EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, u"Batch", &key), kRegNotFound);
+  EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, u"Batch\\First", &key), kRegNotFound)
+      << "a key created and rolled back is not found by its whole path";
+  EXPECT_EQ(WriteTwoAtomically(kRegSuccess), kRegSuccess);
+  EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, u"Batch\\Second", &key), kRegSuccess);
+  registry.CloseKey(key);
+}
+
+// Reads run together inside a transaction join it.
+TEST_F(RegistryService, ReadsTogetherJoinATransaction) {
+  RegistryKey key = Create(HKEY_LOCAL_MACHINE, u"Together");
+  char16_t data[8];
   EXPECT_EQ(registry.Atomically([&] {
     return registry.ReadTogether([&] {
       SetText(key, u"w", u"2");
@@ -333,6 +371,7 @@ TEST_F(RegistryService, ReadsTogetherMayWriteAndJoinATransaction) {
       << "the write joined the transaction that failed";
   registry.CloseKey(key);
 }
+#endif  // _WIN32
 
 #ifndef _WIN32
 // The registry file: there is none on Windows, where the system keeps the registry.

@@ -2,10 +2,14 @@
 // both roots apart, and the layer's own handles behave as on every system.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "Platform/Registry.h"
 #include "TestEnvironment.h"
+#include "WineProbe.h"
 
 namespace kivo::test {
 namespace {
@@ -90,7 +94,74 @@ TEST(SystemRegistry, DeletingAKeyTakesItsSubtreeAndARootStays) {
   EXPECT_EQ(System().DeleteKey(platform::HKEY_CURRENT_USER, nullptr), kRegInvalidParameter);
 }
 
-// (Values come in name order under Wine, in writing order on Windows.)
+// Wine keeps a key's values sorted by name; Windows lists them in the
+// order they were first written, as the registry file does elsewhere.
+TEST(SystemRegistry, ValuesComeInNameOrderUnderWineAndWritingOrderOnWindows) {
+  TempRegistry registry;
+  RegistryKey key = Create(platform::HKEY_CURRENT_USER, u"Values");
+  for (const char16_t* name : {u"z", u"", u"M", u"a"}) {
+    ASSERT_EQ(System().SetValue(key, name, platform::REG_DWORD, "\1\0\0\0", 4), kRegSuccess);
+  }
+  ASSERT_EQ(System().SetValue(key, u"z", platform::REG_DWORD, "\2\0\0\0", 4), kRegSuccess);
+  std::u16string values;
+  char16_t name[8];
+  for (uint32_t index = 0;; ++index) {
+    uint32_t length = 8;
+    if (System().EnumValue(key, index, name, &length, nullptr, nullptr, nullptr) != kRegSuccess) {
+      break;
+    }
+    values += std::u16string(name, length) + u",";
+  }
+  EXPECT_EQ(values, RunsUnderWine() ? u",a,M,z," : u"z,,M,a,");
+  System().CloseKey(key);
+}
+
+// No transaction can be shared with the system registry: atomic work, and
+// reads run together inside it, run alone among this process's registry
+// calls, and what they wrote before a failure stays written.
+TEST(SystemRegistry, AtomicWorkRunsAloneAndKeepsWhatItWroteBeforeAFailure) {
+  TempRegistry registry;
+  std::atomic<bool> otherWrote{false};
+  std::thread other;
+  EXPECT_EQ(System().Atomically([&] {
+    System().CloseKey(Create(platform::HKEY_CURRENT_USER, u"Batch\\First"));
+    other = std::thread([&] {
+      System().CloseKey(Create(platform::HKEY_CURRENT_USER, u"Batch\\Other"));
+      otherWrote = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(otherWrote) << "another thread's call waits for the work";
+    return System().ReadTogether([] {
+      System().CloseKey(Create(platform::HKEY_CURRENT_USER, u"Batch\\Second"));
+      return platform::kRegBusy;
+    });
+  }),
+            platform::kRegBusy);
+  other.join();
+  EXPECT_TRUE(otherWrote);
+  for (const char16_t* path : {u"Batch\\First", u"Batch\\Second", u"Batch\\Other"}) {
+    EXPECT_TRUE(Exists(platform::HKEY_CURRENT_USER, path)) << "a key written is kept";
+  }
+}
+
+// The registry kept apart is a key of the system's, not a connection to a
+// file: a key opened in one stays open in it when $KIVO_REGISTRY names
+// another, while new keys open in the other.
+TEST(SystemRegistry, AnOpenKeyStaysInItsRegistryWhenAnotherIsNamed) {
+  TempRegistry first;
+  RegistryKey key = Create(platform::HKEY_LOCAL_MACHINE, u"Kept");
+  {
+    TempRegistry second;
+    EXPECT_EQ(System().SetValue(key, u"v", platform::REG_DWORD, "\1\0\0\0", 4), kRegSuccess);
+    EXPECT_FALSE(Exists(platform::HKEY_LOCAL_MACHINE, u"Kept"));
+  }
+  System().CloseKey(key);
+  key = Create(platform::HKEY_LOCAL_MACHINE, u"Kept");
+  uint32_t size = 0;
+  EXPECT_EQ(System().QueryValue(key, u"v", nullptr, nullptr, &size), kRegSuccess);
+  System().CloseKey(key);
+}
+
 TEST(SystemRegistry, SubkeysComeInCaseInsensitiveNameOrder) {
   TempRegistry registry;
   RegistryKey key = Create(platform::HKEY_CURRENT_USER, u"Order");
