@@ -20,13 +20,13 @@ set(kivo_windows_pending_sources
 )
 
 # Tests built and listed, but whose expectation is POSIX's: on Windows the
-# system answers otherwise, by design. Reported as not run (disabled).
-set(kivo_windows_differing_tests
-    # The system registry is always there: no registry file can be unusable.
-    SelfRegistration.FailsWhenThePathOrTheRegistryIsMissing
-    Registration.FailedWritesFollowTheirOrder
-)
-set(kivo_windows_disabled_tests_file "${CMAKE_BINARY_DIR}/WindowsDifferingTests.cmake")
-list(JOIN kivo_windows_differing_tests "\" \"" kivo_quoted_tests)
-file(WRITE "${kivo_windows_disabled_tests_file}"
-     "set_tests_properties(\"${kivo_quoted_tests}\" PROPERTIES DISABLED TRUE)\n")
+# system answers otherwise, by design. Reported as not run (disabled). None
+# now: where the system differs, a test's POSIX part is built for POSIX
+# alone and a Windows test beside it checks what the system does.
+set(kivo_windows_differing_tests)
+if(kivo_windows_differing_tests)
+  set(kivo_windows_disabled_tests_file "${CMAKE_BINARY_DIR}/WindowsDifferingTests.cmake")
+  list(JOIN kivo_windows_differing_tests "\" \"" kivo_quoted_tests)
+  file(WRITE "${kivo_windows_disabled_tests_file}"
+       "set_tests_properties(\"${kivo_quoted_tests}\" PROPERTIES DISABLED TRUE)\n")
+endif()

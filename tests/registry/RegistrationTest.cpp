@@ -176,6 +176,7 @@ TEST_F(Registration, TheFileIsRecordedInTheSystemsForm) {
 }
 #endif
 
+#ifndef _WIN32
 TEST_F(Registration, FailedWritesFollowTheirOrder) {
   // Nothing can be written: the default value fails first, nothing follows.
   {
@@ -186,7 +187,22 @@ TEST_F(Registration, FailedWritesFollowTheirOrder) {
   }
   EXPECT_FALSE(ReadEntry(kModulesKey, kModuleA).exists);
   EXPECT_FALSE(ReadEntry(kClassesKey, kClass).exists);
-  // A name too large for the registry fails alone: the call still succeeds.
+}
+#else
+// The system registry is always there: a registry named where no file
+// could be takes the entries like any other.
+TEST_F(Registration, TheSystemRegistryIsThereWhateverNamesIt) {
+  ScopedEnvironment anywhere("KIVO_REGISTRY", (registry.folder() / "missing/registry.db").string());
+  BeginPass(1, library);
+  EXPECT_EQ(host->RegisterModule(0, &kModuleA, 1, u"Module"), S_OK);
+  EXPECT_EQ(host->RegisterClass(0, &kClass, 1, u"Class"), S_OK);
+  EXPECT_TRUE(ReadEntry(kModulesKey, kModuleA).exists);
+  EXPECT_TRUE(ReadEntry(kClassesKey, kClass).exists);
+}
+#endif
+
+TEST_F(Registration, ANameTooLargeForTheRegistryFailsAlone) {
+  // The call still succeeds, and what fits is written.
   std::u16string huge(600000, u'n');
   BeginPass(1, library);
   ASSERT_EQ(host->RegisterModule(0, &kModuleA, 1, u"Module"), S_OK);

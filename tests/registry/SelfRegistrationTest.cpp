@@ -50,14 +50,29 @@ TEST_F(SelfRegistration, UnregisteringWithoutTheKeyChangesNothing) {
   EXPECT_FALSE(ScopedKey(OpenKeyPath(HKEY_LOCAL_MACHINE, {kZentrovaKey}, KEY_READ)));
 }
 
-TEST_F(SelfRegistration, FailsWhenThePathOrTheRegistryIsMissing) {
+TEST_F(SelfRegistration, FailsWhenThePathIsMissing) {
   gLibraryModule = nullptr;
   EXPECT_EQ(DllRegisterServer(), KIVO_E_CANNOT_REGISTER);
-  gLibraryModule = library;
+  EXPECT_FALSE(ScopedKey(OpenKeyPath(HKEY_LOCAL_MACHINE, {kZentrovaKey}, KEY_READ)));
+}
+
+#ifndef _WIN32
+TEST_F(SelfRegistration, FailsWhenTheRegistryIsMissing) {
   ScopedEnvironment unusable("KIVO_REGISTRY", "/proc/kivo-cannot-be-here/registry.db");
   EXPECT_EQ(DllRegisterServer(), KIVO_E_CANNOT_REGISTER);
   EXPECT_EQ(DllUnregisterServer(), S_OK);
 }
+#else
+// The system registry is always there: a registry named where no file
+// could be is a key kept apart like any other.
+TEST_F(SelfRegistration, TheSystemRegistryIsThereWhateverNamesIt) {
+  ScopedEnvironment anywhere("KIVO_REGISTRY", (registry.folder() / "missing/registry.db").string());
+  EXPECT_EQ(DllRegisterServer(), S_OK);
+  RegistryText text;
+  EXPECT_EQ(ReadLibraryValue(&text), S_OK);
+  EXPECT_EQ(DllUnregisterServer(), S_OK);
+}
+#endif
 
 }  // namespace
 }  // namespace kivo::test
