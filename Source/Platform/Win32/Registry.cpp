@@ -82,14 +82,14 @@ struct OpenKeyRecord {
 
 class SystemRegistry final : public Registry {
  public:
-  RegistryStatus CreateKey(RegistryKey parent, const char16_t* subkey, uint32_t,
+  RegistryStatus CreateKey(RegistryKey parent, const char16_t* subkey, uint32_t access,
                            RegistryKey* result) override {
-    return OpenOrCreate(parent, subkey, true, result);
+    return OpenOrCreate(parent, subkey, access, true, result);
   }
 
-  RegistryStatus OpenKey(RegistryKey parent, const char16_t* subkey, uint32_t,
+  RegistryStatus OpenKey(RegistryKey parent, const char16_t* subkey, uint32_t access,
                          RegistryKey* result) override {
-    return OpenOrCreate(parent, subkey, false, result);
+    return OpenOrCreate(parent, subkey, access, false, result);
   }
 
   RegistryStatus CloseKey(RegistryKey key) override {
@@ -242,8 +242,24 @@ class SystemRegistry final : public Registry {
     return kRegSuccess;
   }
 
-  RegistryStatus OpenOrCreate(RegistryKey parent, const char16_t* subkey, bool create,
-                              RegistryKey* result) {
+  // The device grants every right whatever a caller asks for, so a key is
+  // opened with all of them. Where the system grants a reader no more than
+  // reading (HKEY_LOCAL_MACHINE for a user who is no administrator), a
+  // caller that asked only to read still reads.
+  static LSTATUS OpenSystemKey(HKEY system, const std::wstring& path, uint32_t access, bool create,
+                               HKEY* opened) {
+    LSTATUS status = ERROR_ACCESS_DENIED;
+    for (REGSAM rights : {REGSAM{KEY_ALL_ACCESS}, REGSAM{KEY_READ}}) {
+      status = create ? RegCreateKeyExW(system, path.c_str(), 0, nullptr, 0, rights, nullptr,
+                                        opened, nullptr)
+                      : RegOpenKeyExW(system, path.c_str(), 0, rights, opened);
+      if (status != ERROR_ACCESS_DENIED || (access & ~REGSAM{KEY_READ}) != 0) break;
+    }
+    return status;
+  }
+
+  RegistryStatus OpenOrCreate(RegistryKey parent, const char16_t* subkey, uint32_t access,
+                              bool create, RegistryKey* result) {
     if (result == nullptr) return kRegInvalidParameter;
     *result = kNoKey;
     std::wstring path;
@@ -255,9 +271,7 @@ class SystemRegistry final : public Registry {
       // system keeps that root.
       if (create && depth + levels > kMaxKeyDepth) return kRegInvalidParameter;
       HKEY opened = nullptr;
-      LSTATUS status = create ? RegCreateKeyExW(system, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                                nullptr, &opened, nullptr)
-                              : RegOpenKeyExW(system, path.c_str(), 0, KEY_ALL_ACCESS, &opened);
+      LSTATUS status = OpenSystemKey(system, path, access, create, &opened);
       if (status != ERROR_SUCCESS) return status;
       uint64_t handle = nextHandle_++;
       handles_.emplace(handle, OpenKeyRecord{opened, depth + levels});
