@@ -9,6 +9,7 @@
 
 #include "Command.h"
 #include "Messages.h"
+#include "Tooling/CommandArguments.h"
 #include "Tooling/StandardOutput.h"
 #include "Tooling/StandardStreams.h"
 
@@ -128,7 +129,11 @@ int main(int argc, char** argv) {
   kivo::platform::UseBinaryStandardStreams();
   int exitCode = kExitFailure;
   try {
-    exitCode = Dispatch(std::span<char*>(argv + 1, static_cast<size_t>(argc - 1)));
+    std::vector<std::string> arguments = kivo::platform::CommandArguments(argc, argv);
+    std::vector<char*> words;
+    words.reserve(arguments.size());
+    for (std::string& argument : arguments) words.push_back(argument.data());
+    exitCode = Dispatch(words);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "kivo: out of memory\n");
     exitCode = kExitFailure;
