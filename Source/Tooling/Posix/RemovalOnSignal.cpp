@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <iterator>
 
 namespace kivo::platform {
@@ -24,6 +25,9 @@ struct sigaction previous[std::size(kEndingSignals)];
 bool installed[std::size(kEndingSignals)];
 
 extern "C" void RemoveAndEnd(int signal) {
+  // unlink and rmdir set errno; a handler leaves it as the interrupted
+  // code had it, should that code run on.
+  const int savedErrno = errno;
   if (armed.exchange(false)) {
     for (const std::string& file : *removal.files) (void)unlink(file.c_str());
     (void)rmdir(removal.folder->c_str());
@@ -33,6 +37,7 @@ extern "C" void RemoveAndEnd(int signal) {
   sigemptyset(&fallback.sa_mask);
   sigaction(signal, &fallback, nullptr);
   raise(signal);
+  errno = savedErrno;
 }
 
 }  // namespace
