@@ -9,7 +9,8 @@
 
 namespace kivo::platform {
 
-// Paths are 16-bit text, converted to UTF-8; the separator is '/'.
+// Paths are 16-bit text, converted to UTF-8, with the system's separator
+// (kPathSeparator) between a folder and a name in it.
 class Files {
  public:
   // A whole regular file, opened and then mapped read-only.
@@ -54,5 +55,16 @@ class Files {
 // `path` (UTF-8) taken from the working directory when it is relative; as
 // given when it is absolute or the working directory cannot be read.
 [[nodiscard]] std::string AbsolutePath(const std::string& path);
+
+// What the system writes between a folder and a name in it: '/', or '\\'
+// on Windows.
+extern const char16_t kPathSeparator;
+// Whether `unit` parts a path: '/', and on Windows '\\' too.
+[[nodiscard]] bool IsPathSeparator(char16_t unit);
+
+// `relative` (UTF-8) below `folder`, with kPathSeparator between them
+// (unless `folder` already ends with a separator) and for every separator
+// in `relative`.
+[[nodiscard]] std::string JoinPath(const std::string& folder, const std::string& relative);
 
 }  // namespace kivo::platform

@@ -31,7 +31,7 @@ class RecordingFiles final : public platform::Files {
   }
   void* OpenListing(const char16_t* directory) override {
     listed.push_back(platform::Utf16ToUtf8(directory));
-    events.push_back(listed.back() + "/");
+    events.push_back(listed.back() + static_cast<char>(platform::kPathSeparator));
     return real_.OpenListing(directory);
   }
   bool NextEntry(void* listing, DirectoryEntry* entry) override {
@@ -41,7 +41,7 @@ class RecordingFiles final : public platform::Files {
 
   std::vector<std::string> opened;  // files, in the order they were opened
   std::vector<std::string> listed;  // directories, in the order they were listed
-  // Both, in one sequence; a directory's entry ends with '/'.
+  // Both, in one sequence; a directory's entry ends with the separator.
   std::vector<std::string> events;
   int maps = 0;
   int closes = 0;

@@ -162,10 +162,11 @@ TEST_F(Rescan, ADirectoryValueAsLongAsItsBufferIsSkippedWhole) {
                                                                platform::REG_SZ, full.data(), 520),
             platform::kRegSuccess);
   // 259 characters and the terminator fit: that directory is listed.
-  std::string longest = topTree.path().string() + "/";
+  const char separator = static_cast<char>(platform::kPathSeparator);
+  std::string longest = topTree.path().string() + separator;
   while (longest.size() < 259) {
     longest += std::string(std::min<size_t>(200, 259 - longest.size()), 'd');
-    if (longest.size() < 259) longest += '/';
+    if (longest.size() < 259) longest += separator;
   }
   ASSERT_EQ(longest.size(), 259u);
   fs::create_directories(longest);

@@ -28,13 +28,18 @@ class ScanDirectoryTest : public HostFixture {
     ScanPath path;
     ASSERT_TRUE(path.Append(U16(root).c_str()));
     ScanDirectory(*host, path);
-    EXPECT_EQ(path.Text(), U16(root)) << "the walk gives its buffer back as it found it";
+    EXPECT_EQ(path.Text(), U16(fs::path(root).make_preferred()))
+        << "the walk gives its buffer back as it found it";
   }
   [[nodiscard]] std::set<std::string> Loaded() const {
     return {libraries.loaded.begin(), libraries.loaded.end()};
   }
   [[nodiscard]] std::multiset<std::string> Opened() const {
     return {files.opened.begin(), files.opened.end()};
+  }
+  // `relative` below the tree as the scan names it: the system's separator throughout.
+  [[nodiscard]] std::string Under(const std::string& relative) const {
+    return (tree / relative).make_preferred().string();
   }
 
   TempDirectory tree;
@@ -72,21 +77,21 @@ TEST_F(ScanDirectoryTest, LoadsExactlyTheCandidatesThatMentionTheEntry) {
   Scan(tree.path());
 
   const std::string root = tree.path().string();
-  EXPECT_EQ(Loaded(), (std::set<std::string>{root + "/pair.dll", root + "/data.dll",
-                                             root + "/failing.dll", root + "/unresolved.dll",
-                                             root + "/garbage.DLL", root + "/truncated.dll"}));
+  EXPECT_EQ(Loaded(), (std::set<std::string>{Under("pair.dll"), Under("data.dll"),
+                                             Under("failing.dll"), Under("unresolved.dll"),
+                                             Under("garbage.DLL"), Under("truncated.dll")}));
   // Only names ending in ".dll" are opened, each once.
   std::multiset<std::string> opened{
-      root + "/pair.dll",    root + "/plain.dll",      root + "/data.dll",
-      root + "/failing.dll", root + "/unresolved.dll", root + "/short.dll",
-      root + "/garbage.DLL", root + "/empty.dll",      root + "/truncated.dll"};
-  if (kPipes != 0) opened.insert(root + "/pipe.dll");
+      Under("pair.dll"),    Under("plain.dll"),      Under("data.dll"),
+      Under("failing.dll"), Under("unresolved.dll"), Under("short.dll"),
+      Under("garbage.DLL"), Under("empty.dll"),      Under("truncated.dll")};
+  if (kPipes != 0) opened.insert(Under("pipe.dll"));
   EXPECT_EQ(Opened(), opened);
   // Everything that opened is closed again; the pipe never opened.
   EXPECT_EQ(files.closes, static_cast<int>(files.opened.size()) - kPipes);
   // Libraries that loaded are freed again: pair, data, failing.
   EXPECT_EQ(libraries.frees, 3);
-  EXPECT_EQ(files.listed, (std::vector<std::string>{root, root + "/folder.dll"}));
+  EXPECT_EQ(files.listed, (std::vector<std::string>{root, Under("folder.dll")}));
 }
 
 // True when every directory's events form one unbroken run that starts with
@@ -94,7 +99,7 @@ TEST_F(ScanDirectoryTest, LoadsExactlyTheCandidatesThatMentionTheEntry) {
 bool IsDepthFirst(const std::vector<std::string>& events) {
   for (size_t start = 0; start < events.size(); ++start) {
     const std::string& directory = events[start];
-    if (directory.back() != '/') continue;
+    if (directory.back() != static_cast<char>(platform::kPathSeparator)) continue;
     size_t end = start + 1;
     while (end < events.size() && events[end].starts_with(directory)) ++end;
     for (size_t later = end; later < events.size(); ++later) {
@@ -118,10 +123,21 @@ TEST_F(ScanDirectoryTest, WalksDepthFirstAndNeverEntersDotEntries) {
   std::set<std::string> listed(files.listed.begin(), files.listed.end());
   EXPECT_EQ(listed.size(), files.listed.size()) << "each directory is listed once";
   EXPECT_EQ(listed,
-            (std::set<std::string>{root, root + "/a", root + "/a/deep", root + "/a/deep/deeper",
-                                   root + "/b", root + "/b/c", root + "/d", root + "/d/e",
-                                   root + "/d/e/f", root + "/d/e/f/g", root + "/empty"}));
+            (std::set<std::string>{root, Under("a"), Under("a/deep"), Under("a/deep/deeper"),
+                                   Under("b"), Under("b/c"), Under("d"), Under("d/e"),
+                                   Under("d/e/f"), Under("d/e/f/g"), Under("empty")}));
   EXPECT_EQ(files.opened.size(), 7u);
+}
+
+// A root written with '/' (which Windows takes too) is walked, and its files
+// named, with the system's separator throughout.
+TEST_F(ScanDirectoryTest, PathsTakeTheSystemsSeparatorThroughout) {
+  CopyDll(KIVO_TEST_MODULE_PAIR, tree / "sub" / "pair.dll");
+
+  Scan(tree.path().generic_string());
+
+  EXPECT_EQ(Loaded(), std::set<std::string>{Under("sub/pair.dll")});
+  EXPECT_EQ(files.listed, (std::vector<std::string>{tree.path().string(), Under("sub")}));
 }
 
 #ifndef _WIN32
@@ -140,10 +156,10 @@ TEST_F(ScanDirectoryTest, SymbolicLinksNeverMakeTheWalkLoop) {
 
   const std::string root = tree.path().string();
   EXPECT_EQ(std::set<std::string>(files.listed.begin(), files.listed.end()),
-            (std::set<std::string>{root, root + "/a"}));
+            (std::set<std::string>{root, Under("a")}));
   // A link to a file is examined like the file; a link to a directory is
   // neither entered nor loaded.
-  EXPECT_EQ(Loaded(), (std::set<std::string>{root + "/a/pair.dll", root + "/link.dll"}));
+  EXPECT_EQ(Loaded(), (std::set<std::string>{Under("a/pair.dll"), Under("link.dll")}));
 }
 #endif
 
@@ -169,9 +185,8 @@ TEST_F(ScanDirectoryTest, PathsThatWouldNotFitAreSkipped) {
 
   Scan(tree.path());
 
-  // Named as the scan joins them, with '/' after the root on every system.
-  const std::string scanned = root + "/" + folder + "/";
-  EXPECT_EQ(Loaded(), (std::set<std::string>{scanned + fits, scanned + exactly}));
+  EXPECT_EQ(Loaded(),
+            (std::set<std::string>{(inside / fits).string(), (inside / exactly).string()}));
   for (const std::string& listed : files.listed) EXPECT_LE(listed.size(), 259u);
 }
 

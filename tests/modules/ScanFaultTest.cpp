@@ -16,6 +16,7 @@
 
 #include "HostFixture.h"
 #include "ModuleTestSupport.h"
+#include "Platform/Files.h"
 #include "RegistryProbe.h"
 #include "TestModules.h"
 #include "host/Host.h"
@@ -74,10 +75,10 @@ class ScanFaults : public HostFixture {
     return key && platform::Seam<platform::Registry>::Get().QueryValue(
                       key.get(), path.c_str(), nullptr, nullptr, &size) == 0;
   }
-  // The path the scan names a file of the tree by: the folder as given, '/'
-  // (on every system), the name.
+  // The path the scan names a file of the tree by: the folder as given, the
+  // system's separator, the name.
   [[nodiscard]] std::u16string Scanned(const char16_t* name) const {
-    return U16(tree.path()) + u"/" + name;
+    return U16(tree.path()) + platform::kPathSeparator + name;
   }
   static std::vector<std::u16string> Faulted() {
     std::vector<std::u16string> paths;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/Environment.h"
+#include "Platform/Files.h"
 #include "Registrations.h"
 #include "Tooling/TemporaryFolder.h"
 #include "registry/RegistryLayout.h"
@@ -26,7 +27,7 @@ bool DemoRegistry::Choose(const DemoOptions& options, std::string* reason) {
   } else {
     temporaryFolder_ = platform::CreateTemporaryFolder("kivo-demo-", reason);
     if (temporaryFolder_.empty()) return false;
-    file_ = temporaryFolder_ + "/registry.db";
+    file_ = platform::JoinPath(temporaryFolder_, "registry.db");
     removalOnSignal_ = std::make_unique<platform::RemovalOnSignal>(
         temporaryFolder_, std::vector<std::string>{"registry.db", "registry.db-wal",
                                                    "registry.db-shm", "registry.db-journal"});

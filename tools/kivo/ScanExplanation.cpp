@@ -47,9 +47,9 @@ class Walk {
       if (entry.isDirectory && IsDotOrDotDot(entry.name)) continue;
       if (!directory.AppendSeparator() || !directory.Append(entry.name)) {
         directory.Truncate(length);  // without the separator that did fit
-        verdicts_.push_back(
-            {platform::Utf16ToUtf8(directory.Text()) + "/" + platform::Utf16ToUtf8(entry.name),
-             false, "its path is longer than the scan takes"});
+        verdicts_.push_back({platform::JoinPath(platform::Utf16ToUtf8(directory.Text()),
+                                                platform::Utf16ToUtf8(entry.name)),
+                             false, "its path is longer than the scan takes"});
       } else if (entry.isDirectory) {
         Folder(directory);
       } else {

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "Platform/Files.h"
+
 namespace kivo {
 
 // At most kCapacity - 1 characters. A part that would not fit is refused
@@ -13,8 +15,9 @@ class ScanPath {
 
   ScanPath() { text_[0] = 0; }
 
-  // Appends `part` (NUL-terminated); false, leaving the path as it was,
-  // when the result would not fit.
+  // Appends `part` (NUL-terminated), each separator in it written as the
+  // system's own, so the path reads one way throughout; false, leaving the
+  // path as it was, when the result would not fit.
   [[nodiscard]] bool Append(const char16_t* part) {
     size_t length = length_;
     for (; *part != 0; ++part) {
@@ -22,7 +25,7 @@ class ScanPath {
         text_[length_] = 0;
         return false;
       }
-      text_[length++] = *part;
+      text_[length++] = platform::IsPathSeparator(*part) ? platform::kPathSeparator : *part;
     }
     text_[length] = 0;
     length_ = length;
@@ -30,7 +33,8 @@ class ScanPath {
   }
   // Appends the separator unless the path already ends with one.
   [[nodiscard]] bool AppendSeparator() {
-    return length_ > 0 && text_[length_ - 1] == u'/' ? true : Append(u"/");
+    const char16_t separator[] = {platform::kPathSeparator, 0};
+    return length_ > 0 && platform::IsPathSeparator(text_[length_ - 1]) ? true : Append(separator);
   }
   // Goes back to an earlier length (from Length()).
   void Truncate(size_t length) {

@@ -83,6 +83,10 @@ class PosixFiles final : public Files {
 
 }  // namespace
 
+const char16_t kPathSeparator = u'/';
+
+bool IsPathSeparator(char16_t unit) { return unit == u'/'; }
+
 std::string AbsolutePath(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
   char directory[PATH_MAX];

@@ -68,7 +68,7 @@ class Win32Files final : public Files {
   void* OpenListing(const char16_t* directory) override {
     if (directory == nullptr) return nullptr;
     std::u16string pattern(directory);
-    if (!pattern.empty() && pattern.back() != u'/' && pattern.back() != u'\\') pattern += u'/';
+    if (!pattern.empty() && !IsPathSeparator(pattern.back())) pattern += kPathSeparator;
     pattern += u'*';
     auto* listing = new (std::nothrow) Listing;
     if (listing == nullptr) return nullptr;
@@ -108,6 +108,11 @@ class Win32Files final : public Files {
 };
 
 }  // namespace
+
+const char16_t kPathSeparator = u'\\';
+
+// The system takes either.
+bool IsPathSeparator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
 
 std::string AbsolutePath(const std::string& path) {
   if (path.empty()) return path;

@@ -17,10 +17,6 @@ std::string ExecutablePath() {
     if (length == 0) return {};
     if (length < capacity) {
       name.resize(length);
-      // The tool and the layer take paths apart at '/', which the system accepts too.
-      for (char16_t& unit : name) {
-        if (unit == u'\\') unit = u'/';
-      }
       return Utf16ToUtf8(name);
     }
   }
