@@ -17,6 +17,7 @@
 #include "ResultName.h"
 #include "ScanFolders.h"
 #include "ToolName.h"
+#include "Tooling/ShellText.h"
 #include "adder/Adder.h"
 #include "counter/Counter.h"
 #include "greeter/Greeter.h"
@@ -308,8 +309,8 @@ int RunDemo(std::span<char*> args) {
               Counted(stillLoaded, "module", "modules").c_str());
   const std::string tool = ToolCommandName();
   if (!registry.temporary()) {
-    std::printf("What the scan registered: KIVO_REGISTRY=%s %s list\n",
-                ShellQuoted(registry.file()).c_str(), tool.c_str());
+    std::printf("What the scan registered: %s\n",
+                platform::WithVariable("KIVO_REGISTRY", registry.file(), tool + " list").c_str());
   }
   std::printf("Done. Look around with `%s --help`; the README explains each part.\n", tool.c_str());
   return kExitSuccess;

@@ -4,6 +4,7 @@
 #include "Platform/Environment.h"
 #include "Tooling/ExecutablePath.h"
 #include "Tooling/PathKind.h"
+#include "Tooling/ShellText.h"
 
 namespace kivo::tool {
 namespace {
@@ -25,17 +26,11 @@ std::string FoundOnPath(const std::string& name) {
 
 }  // namespace
 
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 std::string ToolCommandName() {
   const std::string self = platform::ExecutablePath();
   const std::string onPath = FoundOnPath("kivo");
   if (self.empty() || (!onPath.empty() && platform::CanonicalPath(onPath) == self)) return "kivo";
-  return ShellQuoted(self);
+  return platform::ShellWord(self);
 }
 
 }  // namespace kivo::tool
