@@ -8,22 +8,19 @@ set(kivo_windows_pending_tests)
 
 # Test sources left out of their programs on Windows, for the same reasons;
 # the rest of each program runs.
-set(kivo_windows_pending_sources
-    # tool_tests: the expected paths are joined with '/' (and written into
-    # .reg text unescaped), where the tool prints and takes the system's
-    # backslashes; the values come back in name order; $TMPDIR and strerror
-    # texts.
-    ScanCommandTest.cpp
-    ModuleCommandsTest.cpp
-    ExportFileTest.cpp
-    RegistryAccessTest.cpp
-)
+set(kivo_windows_pending_sources)
 
 # Tests built and listed, but whose expectation is POSIX's: on Windows the
-# system answers otherwise, by design. Reported as not run (disabled). None
-# now: where the system differs, a test's POSIX part is built for POSIX
-# alone and a Windows test beside it checks what the system does.
-set(kivo_windows_differing_tests)
+# system answers otherwise, by design. Reported as not run (disabled). Where
+# the system differs, a test's POSIX part is built for POSIX alone and a
+# Windows test beside it checks what the system does; what is listed here
+# waits for a change elsewhere.
+set(kivo_windows_differing_tests
+    # The Win32 tooling still says "error N", and names no folder when the
+    # temporary folder is missing, where these expect the system's words.
+    ExportFile.AFolderThatIsMissingIsAnErrorThatNamesIt
+    RegistryAccess.ATemporaryFolderThatCannotBeMadeIsNamed
+)
 if(kivo_windows_differing_tests)
   set(kivo_windows_disabled_tests_file "${CMAKE_BINARY_DIR}/WindowsDifferingTests.cmake")
   list(JOIN kivo_windows_differing_tests "\" \"" kivo_quoted_tests)

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ModuleTestSupport.h"
+#include "SystemTexts.h"
 #include "TestEnvironment.h"
 #include "ToolRunner.h"
 
@@ -14,13 +16,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// `text` as one word of the system's shell: a POSIX shell's single quotes,
+// or the double quotes cmd.exe and PowerShell take.
+std::string ShellWordOf(const std::string& text) {
+#ifdef _WIN32
+  return "\"" + text + "\"";
+#else
+  return Quote(text);
+#endif
+}
+
 class DemoLocation : public ::testing::Test {
  protected:
-  ToolRun Demo(const std::string& tool) {
-    return tool_.RunProgram(tool, {"demo"},
+  ToolRun Demo(const std::string& tool, std::vector<std::string> args = {}) {
+    args.insert(args.begin(), "demo");
+    return tool_.RunProgram(tool, args,
                             {.environment = {{"KIVO_REGISTRY", std::nullopt},
                                              {"PATH", "/usr/bin:/bin"},
-                                             {"TMPDIR", temporary_.path().string()},
+                                             {kTemporaryFolderVariable, temporary_.path().string()},
                                              {"KIVO_ALERT_LOG", (logs_ / "alerts.log").string()},
                                              {"KIVO_DEBUG_LOG", (logs_ / "debug.log").string()}}});
   }
@@ -41,7 +54,7 @@ class DemoLocation : public ::testing::Test {
     for (const std::string& line :
          {std::string("3 modules registered"), std::string("Greet(\"Kivo\") -> \"Hello, Kivo!\""),
           std::string("Add(40, 2) -> 42"),
-          "Done. Look around with `" + Quote(fs::absolute(tool).generic_string()) + " --help`"}) {
+          "Done. Look around with `" + ShellWordOf(fs::absolute(tool).string()) + " --help`"}) {
       EXPECT_TRUE(Contains(run.out, line)) << line << "\n" << run.out;
     }
     EXPECT_TRUE(Contains(ReadWholeFile(logs_ / "alerts.log"), "Missing class: Farewell greeter"));
@@ -59,12 +72,29 @@ TEST_F(DemoLocation, FromAnInstalledPrefix) {
   ExpectTheTour(Demo(tool), tool);
 }
 
+// A registry of the user's own is named in a command to paste, in the system's shell's words.
+TEST_F(DemoLocation, ARegistryOfYourOwnIsNamedInTheHint) {
+  const std::string tool = Install(KIVO_EXAMPLE_MODULE_DIR);
+  const std::string registry = (logs_ / "my registry.db").string();
+  const ToolRun run = Demo(tool, {"--registry", registry});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string list = ShellWordOf(fs::absolute(tool).string()) + " list";
+#ifdef _WIN32
+  const std::string hint = "set \"KIVO_REGISTRY=" + registry + "\" && " + list;
+#else
+  const std::string hint = "KIVO_REGISTRY=" + Quote(registry) + " " + list;
+#endif
+  EXPECT_TRUE(Contains(run.out, "What the scan registered: " + hint + "\n")) << run.out;
+}
+
 TEST_F(DemoLocation, WithNoModulesItSaysWhatToPass) {
   const std::string tool = Install({});
   const ToolRun run = Demo(tool);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_TRUE(Contains(run.err, "found no example modules beside the tool; looked in:\n  " +
-                                    (prefix_ / "bin").generic_string() + "/../lib/kivo/examples"))
+  // Each folder it looked in is named in the system's form.
+  EXPECT_TRUE(
+      Contains(run.err, "found no example modules beside the tool; looked in:\n  " +
+                            (prefix_ / "bin" / ".." / "lib" / "kivo" / "examples").string()))
       << run.err;
   EXPECT_TRUE(Contains(run.err, "Pass --modules DIR")) << run.err;
   EXPECT_FALSE(Contains(run.out, "Done.")) << run.out;

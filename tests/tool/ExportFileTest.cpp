@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ModuleTestSupport.h"
+#include "SystemTexts.h"
 #include "TestEnvironment.h"
 #include "ToolRunner.h"
 
@@ -20,15 +21,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // Text that UTF-8 and UTF-16 encode differently: beyond ASCII and beyond
-// one 16-bit unit, in a name, a string, hex(2) and hex(7) data.
+// one 16-bit unit, in a name, a string, hex(2) and hex(7) data. The values
+// are written in name order, the order Wine's registry lists them in too.
 constexpr const char* kUtf8File =
     "Windows Registry Editor Version 5.00\n\n"
     "[HKEY_LOCAL_MACHINE\\Software]\n\n"
     "[HKEY_LOCAL_MACHINE\\Software\\Gr\xC3\xBC\xC3\x9F"
     "e]\n"
-    "\"smile\"=\"\xE2\x98\xBA \xF0\x9F\x98\x80\"\n"
+    "\"list\"=hex(7):61,00,00,00,fc,00,00,00,00,00\n"
     "\"path\"=hex(2):25,00,48,00,4f,00,4d,00,45,00,25,00,00,00\n"
-    "\"list\"=hex(7):61,00,00,00,fc,00,00,00,00,00\n\n";
+    "\"smile\"=\"\xE2\x98\xBA \xF0\x9F\x98\x80\"\n\n";
 
 std::string Utf16Of(const std::string& utf8) {
   std::string bytes = "\xFF\xFE";
@@ -81,8 +83,14 @@ TEST_F(ExportFile, TheWholeRegistryGoesToAFileByItsSuffixOrByOutput) {
   EXPECT_EQ(ReadWholeFile(byOption), whole);
   EXPECT_EQ(Export({"", byOption.string()}).exitCode, 0);
   EXPECT_EQ(ReadWholeFile(byOption), Utf16Of(whole));
+  // Nothing is left beside the files but what was written.
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(work_.path())) ++entries;
+  EXPECT_EQ(entries, 3u);  // in.reg, all.reg, all.txt
 }
 
+#ifndef _WIN32
+// File modes, and links the Windows side cannot make without privileges.
 TEST_F(ExportFile, AReplacedFileKeepsItsModeAndALinkStays) {
   const fs::path file = work_ / "backup.reg";
   WriteFile(file, "old");
@@ -106,12 +114,12 @@ TEST_F(ExportFile, AReplacedFileKeepsItsModeAndALinkStays) {
   EXPECT_EQ(entries, 5u);  // in.reg, backup.reg, link.reg, victim, backup.reg.tmp
 }
 
-#ifndef _WIN32
-// Devices, pipes and a POSIX shell's file size limit.
+// /dev/full and FIFOs are POSIX's.
 TEST_F(ExportFile, ADeviceOrPipeIsWrittenInPlace) {
   const ToolRun full = Export({"HKEY_LOCAL_MACHINE\\Software", "/dev/full"});
   EXPECT_EQ(full.exitCode, 1);
-  EXPECT_TRUE(Contains(full.err, "cannot write /dev/full: No space left on device")) << full.err;
+  EXPECT_TRUE(Contains(full.err, "cannot write /dev/full: " + platform::SystemErrorText(ENOSPC)))
+      << full.err;
   struct stat device {};
   ASSERT_EQ(stat("/dev/full", &device), 0);
   EXPECT_TRUE(S_ISCHR(device.st_mode)) << "the device was replaced";
@@ -126,12 +134,9 @@ TEST_F(ExportFile, ADeviceOrPipeIsWrittenInPlace) {
   EXPECT_EQ(received, kUtf8File);
   EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
 }
-#endif
 
-#ifndef _WIN32
-// Devices, pipes and a POSIX shell's file size limit.
-// A write that fails half-way (here the file size limit) leaves the old file
-// whole and no temporary beside it.
+// A write that fails half-way (here a POSIX shell's file size limit) leaves
+// the old file whole and no temporary beside it.
 TEST_F(ExportFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
   const fs::path big = work_ / "big.reg";
   WriteFile(big, "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Big]\n\"text\"=\"" +
@@ -143,7 +148,7 @@ TEST_F(ExportFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
       "bash", {"-c", "trap '' XFSZ; ulimit -f 100; exec \"$0\" reg export --output \"$1\"",
                KIVO_TOOL, file.string()});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_TRUE(Contains(run.err, "File too large")) << run.err;
+  EXPECT_TRUE(Contains(run.err, platform::SystemErrorText(EFBIG))) << run.err;
   EXPECT_EQ(ReadWholeFile(file), "old");
   for (const auto& entry : fs::directory_iterator(work_.path())) {
     EXPECT_FALSE(entry.path().filename().string().starts_with(".backup.reg")) << entry.path();
@@ -155,7 +160,8 @@ TEST_F(ExportFile, AFolderThatIsMissingIsAnErrorThatNamesIt) {
   const fs::path target = work_ / "nowhere" / "out.reg";
   const ToolRun run = Export({"--output", target.string()});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_TRUE(Contains(run.err, (work_ / "nowhere").string() + ": No such file or directory"))
+  EXPECT_TRUE(Contains(
+      run.err, (work_ / "nowhere").string() + ": " + platform::SystemErrorText(kNoSuchFolderError)))
       << run.err;
   EXPECT_FALSE(fs::exists(work_ / "nowhere"));
 }

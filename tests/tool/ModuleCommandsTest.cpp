@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "ModuleTestSupport.h"
+#include "Platform/Files.h"
+#include "SystemTexts.h"
 #include "TestEnvironment.h"
 #include "TestModules.h"
 #include "ToolRunner.h"
@@ -47,9 +49,9 @@ TEST_F(ModuleCommands, ListReadsTheRegistryAndChangesNothing) {
   EXPECT_TRUE(Contains(tool_.Run({"list"}).out, pair + "  (file missing)\n"));
   const ToolRun json = tool_.Run({"list", "--json"});
   EXPECT_EQ(json.exitCode, 0) << json.err;
-  EXPECT_EQ(json.out.rfind("{\"registry\":\"" + registry_.file().string() +
+  EXPECT_EQ(json.out.rfind("{\"registry\":\"" + Escaped(registry_.file().string()) +
                                "\",\"modules\":[{\"id\":\"" + GuidToString(kPairModule) +
-                               "\",\"name\":\"Pair\",\"version\":2,\"path\":\"" + pair +
+                               "\",\"name\":\"Pair\",\"version\":2,\"path\":\"" + Escaped(pair) +
                                "\",\"exists\":false}],\"classes\":[{\"clsid\":\"" +
                                GuidToString(kAlphaClass) + "\",\"name\":\"Alpha\",\"version\":1,",
                            0),
@@ -109,7 +111,8 @@ TEST_F(ModuleCommands, RegisterAndUnregisterRunTheModulesOwnPass) {
       << byId.out;
   EXPECT_TRUE(Contains(byId.out, "  removed  " + GuidToString(kGammaClass))) << byId.out;
   // By file, spelt otherwise than its registration.
-  const std::string pair = (tree_.path() / "." / "pair.dll").string();
+  // Named in full as the system does (Windows resolves the ".").
+  const std::string pair = platform::AbsolutePath((tree_ / "." / "pair.dll").string());
   const ToolRun byFile = tool_.Run({"unregister", pair});
   EXPECT_EQ(byFile.exitCode, 0) << byFile.err;
   EXPECT_TRUE(Contains(byFile.out, "unregistered " + GuidToString(kPairModule) + " Pair (" + pair +
@@ -123,14 +126,16 @@ TEST_F(ModuleCommands, AFileThatIsNoModuleIsAnErrorWithTheReason) {
   CopyDll(KIVO_TEST_MODULE_UNRESOLVED, elsewhere_ / "unresolved.dll");
   CopyDll(KIVO_TEST_MODULE_FAILING, elsewhere_ / "failing.dll");
   WriteFile(elsewhere_ / "text.dll", "not a library");
+  auto unloadable = [&](const std::string& file) {
+    return file + ": cannot be loaded: " + LoadFailureText(elsewhere_ / file);
+  };
   struct Case {
     std::string file, reason;
   } cases[] = {
       {"plain.dll", "plain.dll: no module (it exports no _CreateModule)"},
-      {"unresolved.dll", "unresolved.dll: cannot be loaded: "},
-      {"unresolved.dll", "undefined symbol"},
+      {"unresolved.dll", unloadable("unresolved.dll")},
       {"failing.dll", "failing.dll: ModuleRegisterMe -> 0x"},
-      {"text.dll", "text.dll: cannot be loaded: "},
+      {"text.dll", unloadable("text.dll")},
       {"missing.dll", "missing.dll: no such file"},
   };
   for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ModuleTestSupport.h"
+#include "SystemTexts.h"
 #include "TestEnvironment.h"
 #include "ToolRunner.h"
 
@@ -76,7 +77,7 @@ TEST_F(ScanRefusal, AMissingRootFolderChangesNothing) {
   ExpectRefused({"scan", "--root", gone}, "ROOTDIR " + gone + " does not exist");
   ExpectRefused({"scan", "--root", KIVO_TEST_MODULE_PAIR}, "is not a folder");
   ExpectRefused({"demo", "--modules", gone}, "--modules " + gone + " does not exist");
-  SetValue("Software\\Zentrova", "\"ROOTDIR\"=\"" + gone + "\"");
+  SetValue("Software\\Zentrova", "\"ROOTDIR\"=\"" + Escaped(gone) + "\"");
   ExpectRefused({"scan"}, "ROOTDIR " + gone + " does not exist; nothing was changed");
   SetValue("Software\\Zentrova", "\"ROOTDIR\"=-");
   ExpectRefused({"scan"}, "ROOTDIR (HKEY_LOCAL_MACHINE\\Software\\Zentrova) is not set");
@@ -86,11 +87,14 @@ TEST_F(ScanRefusal, AMissingRootFolderChangesNothing) {
 // characters: a folder whose name is not UTF-8 would come back as another
 // name, a longer one not at all, and the scan would then drop everything.
 TEST_F(ScanRefusal, AFolderNameTheRegistryCannotHoldChangesNothing) {
-  const fs::path latin1 = work_ / "lat\xE9n";
   const fs::path deep =
       work_ / std::string(100, 'a') / std::string(100, 'b') / std::string(60, 'c');
-  for (const auto& [folder, message] :
-       {std::pair{latin1, "is not UTF-8 text"}, {deep, "is longer than 259 characters"}}) {
+  std::vector<std::pair<fs::path, std::string>> cases = {{deep, "is longer than 259 characters"}};
+#ifndef _WIN32
+  // Only a POSIX file name is bytes; Windows' are 16-bit text already.
+  cases.emplace_back(work_ / "lat\xE9n", "is not UTF-8 text");
+#endif
+  for (const auto& [folder, message] : cases) {
     CopyDll(KIVO_TEST_MODULE_PAIR, folder / "pair.dll");
     ExpectRefused({"scan", "--root", folder.string()}, message);
     ExpectRefused({"demo", "--modules", folder.string()}, message);
@@ -104,7 +108,7 @@ TEST_F(ScanRefusal, AnEmptyFolderNameChangesNothing) {
 
 TEST_F(ScanRefusal, AMissingTopDirChangesNothing) {
   const std::string gone = (work_ / "gone").string();
-  SetValue("VUviv\\Attachments", "\"TopDir\"=\"" + gone + "\"");
+  SetValue("VUviv\\Attachments", "\"TopDir\"=\"" + Escaped(gone) + "\"");
   ExpectRefused({"scan"}, "TopDir " + gone + " does not exist");
 }
 
@@ -138,7 +142,8 @@ TEST_F(ReadOnlyRegistry, ScanAndRegisterFailWithTheReason) {
 }
 #endif
 
-// The demo's own registry and the dry run's copy go to $TMPDIR.
+// The demo's own registry and the dry run's copy go to the system's
+// temporary folder ($TMPDIR, or TMP on Windows).
 TEST(RegistryAccess, ATemporaryFolderThatCannotBeMadeIsNamed) {
   const TempRegistry registry;
   const TempDirectory folder;
@@ -147,12 +152,12 @@ TEST(RegistryAccess, ATemporaryFolderThatCannotBeMadeIsNamed) {
        {std::pair{std::vector<std::string>{"scan", "--dry-run", "--root", folder.path().string()},
                   false},
         {std::vector<std::string>{"demo"}, true}}) {
-    ProgramOptions options{.environment = {{"TMPDIR", missing}}};
+    ProgramOptions options{.environment = {{kTemporaryFolderVariable, missing}}};
     if (ownRegistry) options.environment.emplace_back("KIVO_REGISTRY", std::nullopt);
     const ToolRun run = ToolRunner().Run(args, options);
     EXPECT_EQ(run.exitCode, 1) << args[0] << ": " << run.out;
-    EXPECT_TRUE(Contains(
-        run.err, "cannot make a temporary folder in " + missing + ": No such file or directory"))
+    EXPECT_TRUE(Contains(run.err, "cannot make a temporary folder in " + missing + ": " +
+                                      platform::SystemErrorText(kNoSuchFolderError)))
         << run.err;
   }
   EXPECT_FALSE(fs::exists(registry.file()));

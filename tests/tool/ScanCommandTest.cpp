@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ModuleTestSupport.h"
+#include "SystemTexts.h"
 #include "TestEnvironment.h"
 #include "TestModules.h"
 #include "ToolRunner.h"
@@ -66,23 +67,24 @@ TEST_F(ScanCommand, VerboseSaysWhyEachFileWasSkipped) {
   WriteFile(tree_ / tooLong / "deep.dll", "");
   const ToolRun run = tool_.Run({"scan", "--verbose", "--root", tree_.path().string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  const std::string root = tree_.path().string();
+  // Each path as the system writes it, one separator throughout.
+  auto path = [&](const std::string& relative) { return (tree_ / relative).string(); };
   struct Case {
     std::string line;
   } cases[] = {
       {"8 files examined:\n"},
-      {root + "/" + tooLong + "  its path is longer than the scan takes\n"},
-      {"registered  " + root + "/pair.dll\n"},
-      {"registered  " + root + "/sub/factory.dll\n"},
-      {"skipped     " + root + "/readme.txt"},
+      {path(tooLong) + "  its path is longer than the scan takes\n"},
+      {"registered  " + path("pair.dll") + "\n"},
+      {"registered  " + (tree_.path() / "sub" / "factory.dll").string() + "\n"},
+      {"skipped     " + path("readme.txt")},
       {"not a .dll file\n"},
-      {root + "/plain.dll"},
+      {path("plain.dll")},
       {"no module entry (_CreateModule) in its bytes\n"},
-      {root + "/data.dll"},
+      {path("data.dll")},
       {"exports no _CreateModule (the name is only in its bytes)\n"},
-      {root + "/unresolved.dll"},
-      {"cannot be loaded: " + root + "/unresolved.dll: undefined symbol"},
-      {root + "/failing.dll"},
+      {path("unresolved.dll")},
+      {"cannot be loaded: " + LoadFailureText(tree_ / "unresolved.dll") + "\n"},
+      {path("failing.dll")},
       {"loaded, but not registered: its module entry or registration failed"},
   };
   for (const Case& c : cases) EXPECT_TRUE(Contains(run.out, c.line)) << c.line << "\n" << run.out;
@@ -91,18 +93,17 @@ TEST_F(ScanCommand, VerboseSaysWhyEachFileWasSkipped) {
 TEST_F(ScanCommand, JsonIsOneDocumentWithTheFiles) {
   const ToolRun run = tool_.Run({"scan", "--json", "--verbose", "--root", tree_.path().string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  const std::string root = tree_.path().string();
-  EXPECT_EQ(run.out.rfind("{\"registry\":\"" + registry_.file().string() +
-                              "\",\"dryRun\":false,\"rootDir\":\"" + root +
-                              "\",\"topDir\":null,\"modules\":[",
+  EXPECT_EQ(run.out.rfind("{\"registry\":\"" + Escaped(registry_.file().string()) +
+                              "\",\"dryRun\":false,\"rootDir\":\"" +
+                              Escaped(tree_.path().string()) + "\",\"topDir\":null,\"modules\":[",
                           0),
             0u)
       << run.out;
-  EXPECT_TRUE(Contains(run.out, "{\"path\":\"" + root + "/pair.dll\",\"registered\":true}"))
+  EXPECT_TRUE(Contains(
+      run.out, "{\"path\":\"" + Escaped((tree_ / "pair.dll").string()) + "\",\"registered\":true}"))
       << run.out;
-  EXPECT_TRUE(Contains(run.out, "{\"path\":\"" + root +
-                                    "/readme.txt\",\"registered\":false,\"reason\":\"not a .dll "
-                                    "file\"}"))
+  EXPECT_TRUE(Contains(run.out, "{\"path\":\"" + Escaped((tree_ / "readme.txt").string()) +
+                                    "\",\"registered\":false,\"reason\":\"not a .dll file\"}"))
       << run.out;
   EXPECT_EQ(run.out.substr(run.out.size() - 3), "]}\n");
   EXPECT_EQ(run.out.find('\n'), run.out.size() - 1);

@@ -46,4 +46,15 @@ inline bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// `text` as a JSON or .reg string holds it: a backslash (Windows' path
+// separator) or a double quote escaped by a backslash.
+inline std::string Escaped(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '\\' || c == '"') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
 }  // namespace kivo::test

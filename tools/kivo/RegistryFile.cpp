@@ -14,6 +14,11 @@ std::string RegistryFile() {
   return path;
 }
 
+bool RegistryExists() {
+  return !platform::RegistryIsAFile() ||
+         platform::KindOfPath(RegistryFile()) == platform::PathKind::kRegularFile;
+}
+
 bool RequireRegistryFile(std::string_view command) {
   if (platform::RegistryIsAFile()) {
     const std::string file = RegistryFile();

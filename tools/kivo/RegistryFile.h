@@ -9,6 +9,10 @@ namespace kivo::tool {
 // The file the library opens: $KIVO_REGISTRY, else the per-user default.
 [[nodiscard]] std::string RegistryFile();
 
+// Whether there is a registry to read without making one: its file is
+// there, or the system keeps the registry.
+[[nodiscard]] bool RegistryExists();
+
 // A command that only reads must not create the registry (the library
 // would make the file and its folders on first use): true when the file is
 // there and opens as a registry (where the system keeps the registry, when

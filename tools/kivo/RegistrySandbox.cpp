@@ -2,8 +2,8 @@
 #include "RegistrySandbox.h"
 
 #include "Platform/Environment.h"
+#include "Platform/Files.h"
 #include "RegistryFile.h"
-#include "Tooling/PathKind.h"
 #include "Tooling/RegFile.h"
 #include "Tooling/TemporaryFolder.h"
 
@@ -13,8 +13,8 @@ bool RegistrySandbox::Enter(std::string* reason) {
   original_ = RegistryFile();
   std::string text;
   platform::RegFileError error;
-  if (platform::KindOfPath(original_) == platform::PathKind::kRegularFile &&
-      !platform::ExportRegFile(u"", &text, &error)) {
+  // A registry file not made yet holds nothing to copy.
+  if (RegistryExists() && !platform::ExportRegFile(u"", &text, &error)) {
     *reason = "cannot read the registry " + original_ + ": " + error.message;
     return false;
   }
@@ -23,7 +23,8 @@ bool RegistrySandbox::Enter(std::string* reason) {
     *reason += " (for the copy of the registry)";
     return false;
   }
-  if (!platform::SetEnvironmentVariable("KIVO_REGISTRY", folder_ + "/registry.db")) {
+  if (!platform::SetEnvironmentVariable("KIVO_REGISTRY",
+                                        platform::JoinPath(folder_, "registry.db"))) {
     *reason = "cannot point KIVO_REGISTRY at the copy of the registry";
     return false;
   }

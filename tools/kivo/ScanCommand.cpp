@@ -17,7 +17,6 @@
 #include "ScanExplanation.h"
 #include "ScanFolders.h"
 #include "Table.h"
-#include "Tooling/PathKind.h"
 #include "Tooling/StandardOutput.h"
 #include "Tooling/StandardOutputDiversion.h"
 #include "kivo/Kivo.h"
@@ -88,9 +87,7 @@ void WriteReport(const ScanReport& report, bool dryRun, bool verbose) {
 // The folders the rescan would walk, read without creating a registry file.
 ScanFolders FoldersToScan(const std::optional<std::string>& root) {
   ScanFolders folders;
-  if (platform::KindOfPath(RegistryFile()) == platform::PathKind::kRegularFile) {
-    folders = ReadScanFolders();
-  }
+  if (RegistryExists()) folders = ReadScanFolders();
   if (root) folders.rootDir = *root;
   return folders;
 }
