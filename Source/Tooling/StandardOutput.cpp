@@ -1,7 +1,6 @@
 // StandardOutput: fwrite, fflush, ferror and fclose of stdout.
 #include "Tooling/StandardOutput.h"
 
-#include <cerrno>
 #include <cstdio>
 
 #include "Tooling/SystemError.h"
@@ -9,29 +8,30 @@
 namespace kivo::platform {
 namespace {
 
-int firstWriteError = 0;  // errno of the first failed WriteStandardOutput
+int firstWriteError = 0;  // system error of the first failed WriteStandardOutput
 
 }  // namespace
 
 void WriteStandardOutput(std::string_view text) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && firstWriteError == 0) {
-    firstWriteError = errno;
+    firstWriteError = LastSystemError();
   }
 }
 
 bool FinishStandardOutput(std::string* reason) {
-  errno = 0;
-  // An earlier failed write leaves the error flag set and errno as it was;
+  ClearSystemError();
+  // An earlier failed write leaves the error flag set and the error as it was;
   // the flush of what is still buffered then usually fails again, with why.
   const bool flushed = std::fflush(stdout) == 0;
-  const int flushError = errno;
+  const int flushError = LastSystemError();
   const bool clean = std::ferror(stdout) == 0;
   const bool closed = std::fclose(stdout) == 0;
-  const int closeError = errno;
+  const int closeError = LastSystemError();
   if (flushed && clean && closed) return true;
   const int code = flushError != 0        ? flushError
                    : firstWriteError != 0 ? firstWriteError
-                                          : closeError;
+                   : closeError != 0      ? closeError
+                                          : LastStreamWriteError();
   *reason = code != 0 ? SystemErrorText(code) : "a write failed";
   return false;
 }

@@ -1,10 +1,12 @@
-// SystemError: strerror, copied before another call can change it.
+// SystemError: the platform layer's words for the system's error numbers.
 #include "Tooling/SystemError.h"
 
-#include <cstring>
+#include <cstdint>
+
+#include "Platform/SystemMessage.h"
 
 namespace kivo::platform {
 
-std::string SystemErrorText(int code) { return std::strerror(code); }
+std::string SystemErrorText(int code) { return SystemMessage(static_cast<uint32_t>(code)); }
 
 }  // namespace kivo::platform

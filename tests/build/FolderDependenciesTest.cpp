@@ -1,5 +1,6 @@
-// The library's folders depend on each other in one direction only, and only host/ and
-// exports/ see the host object itself.
+// The library's folders depend on each other in one direction only, only host/ and
+// exports/ see the host object itself, and what one system's half of the platform
+// layer or the tooling declares stays inside that library.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,22 +17,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kLibrary = fs::path(KIVO_SOURCE_DIR) / "Source" / "Manager";
+const fs::path kProject = fs::path(KIVO_SOURCE_DIR);
+const fs::path kLibrary = kProject / "Source" / "Manager";
 
-// A library file, as "folder/name", and what it includes by quoted path.
+// A source file under a root, as "folder/name", and what it includes by quoted path.
 struct SourceFile {
   std::string name;
   std::string folder;
   std::vector<std::string> includes;
 };
 
-std::vector<SourceFile> LibraryFiles() {
+std::vector<SourceFile> SourceFiles(const fs::path& root) {
   static const std::regex include(R"(^\s*#\s*include\s+"([^"]+)\")");
   std::vector<SourceFile> files;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kLibrary)) {
+  if (!fs::is_directory(root)) return files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
     const std::string extension = entry.path().extension().string();
-    if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
-    const fs::path relative = fs::relative(entry.path(), kLibrary);
+    if (!entry.is_regular_file() ||
+        (extension != ".h" && extension != ".cpp" && extension != ".c")) {
+      continue;
+    }
+    const fs::path relative = fs::relative(entry.path(), root);
     SourceFile file{relative.generic_string(), relative.begin()->string(), {}};
     std::ifstream text(entry.path());
     std::smatch match;
@@ -41,6 +47,16 @@ std::vector<SourceFile> LibraryFiles() {
     files.push_back(std::move(file));
   }
   return files;
+}
+
+std::vector<SourceFile> LibraryFiles() { return SourceFiles(kLibrary); }
+
+// The library whose system half ("Platform/Win32/", "Tooling/Posix/") an
+// included header is in; empty for a header every system shares.
+std::string SystemHalfOf(const std::string& included) {
+  static const std::regex half(R"(^(Platform|Tooling)/(Posix|Win32)/)");
+  std::smatch match;
+  return std::regex_search(included, match, half) ? match[1].str() : std::string();
 }
 
 // Folder to the library folders its files include from.
@@ -101,6 +117,37 @@ TEST(FolderDependencies, OnlyHostAndExportsIncludeTheHost) {
     }
   }
   EXPECT_EQ(outside, std::vector<std::string>{});
+}
+
+// Each system's half of a library is its own business: the other library,
+// the tool and the tests see only the headers every system shares.
+TEST(FolderDependencies, OnlyALibraryIncludesItsSystemHalves) {
+  std::vector<std::string> outside;
+  size_t inside = 0;
+  for (const std::string top : {"Source", "tools", "tests", "bench", "fuzz", "examples"}) {
+    for (const SourceFile& file : SourceFiles(kProject / top)) {
+      for (const std::string& included : file.includes) {
+        const std::string half = SystemHalfOf(included);
+        if (half.empty()) continue;
+        if (top == "Source" && file.folder == half) {
+          ++inside;
+        } else {
+          outside.push_back(top + "/" + file.name + " includes " + included);
+        }
+      }
+    }
+  }
+  ASSERT_GT(inside, 0u) << "no system half's header was found under " << kProject / "Source";
+  EXPECT_EQ(outside, std::vector<std::string>{});
+}
+
+TEST(FolderDependencies, SystemHalvesAreToldByTheirFolder) {
+  EXPECT_EQ(SystemHalfOf("Platform/Win32/WideText.h"), "Platform");
+  EXPECT_EQ(SystemHalfOf("Platform/Posix/Registry/RegistryCursor.h"), "Platform");
+  EXPECT_EQ(SystemHalfOf("Tooling/Win32/Anything.h"), "Tooling");
+  EXPECT_EQ(SystemHalfOf("Platform/SystemMessage.h"), "");
+  EXPECT_EQ(SystemHalfOf("Tooling/SystemError.h"), "");
+  EXPECT_EQ(SystemHalfOf("host/Win32Names.h"), "");
 }
 
 // The checker itself: a planted cycle is found.

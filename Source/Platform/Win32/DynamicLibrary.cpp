@@ -7,8 +7,8 @@
 
 #include "Platform/BuiltInLibraries.h"
 #include "Platform/Files.h"
+#include "Platform/SystemMessage.h"
 #include "Platform/TextConversion.h"
-#include "Platform/Win32/SystemMessage.h"
 #include "Platform/Win32/WideText.h"
 
 namespace kivo::platform {

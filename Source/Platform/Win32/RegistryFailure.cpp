@@ -2,7 +2,7 @@
 #include <string>
 
 #include "Platform/Registry.h"
-#include "Platform/Win32/SystemMessage.h"
+#include "Platform/SystemMessage.h"
 
 namespace kivo::platform {
 

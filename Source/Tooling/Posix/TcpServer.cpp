@@ -9,8 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
+
+#include "Tooling/SystemError.h"
 
 namespace kivo::platform {
 namespace {
@@ -37,14 +38,14 @@ class PosixTcpServer final : public TcpServer {
     }
     int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener < 0) {
-      *error = std::string("socket: ") + std::strerror(errno);
+      *error = "socket: " + SystemErrorText(errno);
       return -1;
     }
     int reuse = 1;
     setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     if (bind(listener, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
         listen(listener, SOMAXCONN) != 0) {
-      *error = "cannot listen on " + Describe(local) + ": " + std::strerror(errno);
+      *error = "cannot listen on " + Describe(local) + ": " + SystemErrorText(errno);
       close(listener);
       return -1;
     }

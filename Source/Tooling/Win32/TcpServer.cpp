@@ -8,7 +8,7 @@
 #include <atomic>
 #include <vector>
 
-#include "Platform/Win32/SystemMessage.h"
+#include "Tooling/SystemError.h"
 
 namespace kivo::platform {
 namespace {
@@ -59,7 +59,7 @@ class Win32TcpServer final : public TcpServer {
     SOCKET listener =
         WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
     if (listener == INVALID_SOCKET) {
-      *error = "socket: " + SystemMessage(static_cast<uint32_t>(WSAGetLastError()));
+      *error = "socket: " + SystemErrorText(WSAGetLastError());
       return -1;
     }
     // A second listener on the port must fail, as it does elsewhere.
@@ -68,8 +68,7 @@ class Win32TcpServer final : public TcpServer {
                sizeof exclusive);
     if (bind(listener, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
         listen(listener, SOMAXCONN) != 0) {
-      *error = "cannot listen on " + Describe(local) + ": " +
-               SystemMessage(static_cast<uint32_t>(WSAGetLastError()));
+      *error = "cannot listen on " + Describe(local) + ": " + SystemErrorText(WSAGetLastError());
       closesocket(listener);
       return -1;
     }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "Platform/Win32/SystemMessage.h"
+#include "Tooling/SystemError.h"
 
 namespace kivo::platform {
 
@@ -25,8 +25,8 @@ std::string CreateTemporaryFolder(const std::string& prefix, std::string* reason
     if (CreateDirectoryW(candidate.c_str(), nullptr)) return candidate.string();
     if (GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
-  *reason =
-      "cannot make a temporary folder in " + base.string() + ": " + SystemMessage(GetLastError());
+  *reason = "cannot make a temporary folder in " + base.string() + ": " +
+            SystemErrorText(LastSystemError());
   return {};
 }
 

@@ -7,6 +7,7 @@
 
 #include "Platform/TextConversion.h"
 #include "Tooling/RandomBytes.h"
+#include "Tooling/SystemError.h"
 
 namespace kivo::platform {
 namespace {
@@ -17,8 +18,7 @@ const wchar_t* AsWide(const std::u16string& text) {
 }
 
 bool Fail(const std::string& what, const std::string& path, std::string* reason) {
-  DWORD error = GetLastError();
-  *reason = what + " " + path + ": error " + std::to_string(error);
+  *reason = what + " " + path + ": " + SystemErrorText(LastSystemError());
   return false;
 }
 
