@@ -82,7 +82,8 @@ TEST_F(DateOracleTest, DayOfWeekAndDayOfYearMatchTheCalendar) {
 
 // Zones given as rules and by name, with their standard offsets in minutes
 // west. Each pair of hemispheres has one zone in daylight saving time
-// whatever the season, which must not change the bias.
+// whatever the season, which must not change the bias. On Windows each is
+// checked by a run of its own, listed in tests/date/CMakeLists.txt.
 struct Zone {
   const char* tz;
   int bias;
