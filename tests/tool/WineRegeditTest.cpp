@@ -65,8 +65,9 @@ std::string RegeditPath(const fs::path& file) { return "Z:" + file.string(); }
 
 constexpr const char* kHeader = "Windows Registry Editor Version 5.00\n\n";
 
-// `key` with a subkey of a non-ASCII name holding a value of each kind, the
-// values in name order (regedit writes them so), as .reg text in UTF-8.
+// `key` with a subkey of a non-ASCII name holding a value of each kind and
+// one of a non-ASCII name, the values in name order (regedit writes them so;
+// U+00E9 sorts after the ASCII letters), as .reg text in UTF-8.
 std::string KeysOfEachKind(const std::string& key) {
   return "[" + key + "]\n\n[" + key +
          "\\Gr\xC3\xBC\xC3\x9F"
@@ -78,7 +79,8 @@ std::string KeysOfEachKind(const std::string& key) {
          "  00,73,00,65,00,63,00,6f,00,6e,00,64,00,20,00,6c,00,69,00,6e,00,65,00,00,00,\\\n"
          "  74,00,68,00,69,00,72,00,64,00,00,00,00,00\n"
          "\"path\"=hex(2):25,00,48,00,d6,00,4d,00,45,00,25,00,00,00\n"
-         "\"smile\"=\"\xE2\x98\xBA \xC3\xBC \xF0\x9F\x98\x80\"\n\n";
+         "\"smile\"=\"\xE2\x98\xBA \xC3\xBC \xF0\x9F\x98\x80\"\n"
+         "\"\xC3\xA9t\xC3\xA9\"=\"summer\"\n\n";
 }
 
 TEST(WineRegedit, ReadsOurExportAndWritesItBackTheSame) {
