@@ -15,12 +15,7 @@ set(kivo_windows_pending_sources)
 # the system differs, a test's POSIX part is built for POSIX alone and a
 # Windows test beside it checks what the system does; what is listed here
 # waits for a change elsewhere.
-set(kivo_windows_differing_tests
-    # The Win32 tooling still says "error N", and names no folder when the
-    # temporary folder is missing, where these expect the system's words.
-    ExportFile.AFolderThatIsMissingIsAnErrorThatNamesIt
-    RegistryAccess.ATemporaryFolderThatCannotBeMadeIsNamed
-)
+set(kivo_windows_differing_tests)
 if(kivo_windows_differing_tests)
   set(kivo_windows_disabled_tests_file "${CMAKE_BINARY_DIR}/WindowsDifferingTests.cmake")
   list(JOIN kivo_windows_differing_tests "\" \"" kivo_quoted_tests)
