@@ -50,7 +50,15 @@ class ScopedEnvironment {
  public:
   ScopedEnvironment(std::string name, const std::optional<std::string>& value)
       : name_(std::move(name)) {
+#ifdef _WIN32
+    // The wide environment, which holds what the ANSI code page cannot.
+    if (const wchar_t* old = _wgetenv(Wide(name_).c_str())) {
+      const std::u8string text = std::filesystem::path(old).u8string();
+      previous_.emplace(text.begin(), text.end());
+    }
+#else
     if (const char* old = getenv(name_.c_str())) previous_ = old;
+#endif
     Set(value);
   }
   ~ScopedEnvironment() { Set(previous_); }
@@ -61,7 +69,7 @@ class ScopedEnvironment {
   void Set(const std::optional<std::string>& value) {
 #ifdef _WIN32
     // An empty value unsets the variable there.
-    _putenv_s(name_.c_str(), value ? value->c_str() : "");
+    _wputenv_s(Wide(name_).c_str(), value ? Wide(*value).c_str() : L"");
 #else
     if (value) {
       setenv(name_.c_str(), value->c_str(), 1);
@@ -70,6 +78,12 @@ class ScopedEnvironment {
     }
 #endif
   }
+#ifdef _WIN32
+  // UTF-8, as the tests write every name, to the system's 16-bit text.
+  static std::wstring Wide(const std::string& text) {
+    return std::filesystem::u8path(text).wstring();
+  }
+#endif
 
   std::string name_;
   std::optional<std::string> previous_;

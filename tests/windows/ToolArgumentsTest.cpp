@@ -57,5 +57,20 @@ TEST_F(ToolArguments, AnExportNamedOutsideTheCodePageIsWrittenThere) {
   EXPECT_EQ(imported.exitCode, 0) << imported.err;
 }
 
+// The demo keeps its registry in a folder of its own under TMP, and
+// removes it when it is done.
+TEST_F(ToolArguments, TheDemoRunsInATemporaryFolderNamedOutsideTheCodePage) {
+  const ProgramRun demo = RunProgram(
+      KIVO_TOOL, {"demo"},
+      {.environment = {{"TMP", Utf8(folder_)}, {"TEMP", Utf8(folder_)}, {"KIVO_REGISTRY", {}}}});
+  EXPECT_EQ(demo.exitCode, 0) << demo.err;
+  EXPECT_NE(demo.out.find("Done."), std::string::npos) << demo.out;
+  // Only the demo's own folder: under Wine, the folder that held the run's
+  // streams can fail to go right after the child exits.
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    EXPECT_FALSE(Utf8(entry.path().filename()).starts_with("kivo-demo-")) << Utf8(entry.path());
+  }
+}
+
 }  // namespace
 }  // namespace kivo::test

@@ -33,11 +33,14 @@ BOOL WINAPI RemoveAndEnd(DWORD event) {
 
 RemovalOnSignal::RemovalOnSignal(const std::string& folder, const std::vector<std::string>& names)
     : folder_(folder) {
-  const std::filesystem::path base(folder);
+  // The names are UTF-8, which a narrow path would take as the code page's.
+  const std::filesystem::path base = std::filesystem::u8path(folder);
   removal.files.clear();
   for (const std::string& name : names) {
-    files_.push_back((base / name).string());
-    removal.files.push_back((base / name).wstring());
+    const std::filesystem::path file = base / std::filesystem::u8path(name);
+    const std::u8string text = file.u8string();
+    files_.emplace_back(text.begin(), text.end());
+    removal.files.push_back(file.wstring());
   }
   removal.folder = base.wstring();
   armed = true;
