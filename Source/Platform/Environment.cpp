@@ -1,14 +1,7 @@
-// Environment: getenv, the same on every system.
+// Environment: the copy, the same on every system.
 #include "Platform/Environment.h"
 
-#include <cstdlib>
-
 namespace kivo::platform {
-
-const char* FindEnvironmentVariable(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? value : nullptr;
-}
 
 std::optional<std::string> EnvironmentVariable(const char* name) {
   const char* value = FindEnvironmentVariable(name);

@@ -6,9 +6,12 @@
 
 namespace kivo::platform {
 
-// The variable's value; null when it is unset or empty (the library treats
-// both alike). Valid until the environment changes; copies nothing, so it
-// suits a lookup made before every operation.
+// The variable's value in UTF-8; null when it is unset or empty (the library
+// treats both alike). Cheap enough for a lookup made before every operation.
+// POSIX: the environment's own bytes, copied nowhere, valid until the
+// environment changes. Windows: the wide value, converted when it is first
+// seen (which takes memory) and kept for the process's life, one copy per
+// distinct value, so that it stays valid on every thread whatever changes.
 const char* FindEnvironmentVariable(const char* name);
 // The same as a copy; nullopt when it is unset or empty.
 std::optional<std::string> EnvironmentVariable(const char* name);

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "Platform/Environment.h"
+#include "Platform/Win32/EnvironmentValue.h"
 #include "Platform/Win32/WideText.h"
 
 // windows.h names MessageBoxW after our service.
@@ -16,8 +16,9 @@ class Win32MessageBox final : public MessageBox {
  public:
   void Show(const char16_t* text, const char16_t* caption, uint32_t flags) override {
     WriteAlertLine(text, caption);
-    // A log stands in for the box, so that nothing blocks a run that reads it.
-    if (FindEnvironmentVariable("KIVO_ALERT_LOG") != nullptr) return;
+    // A log stands in for the box, so that nothing blocks a run that reads
+    // it. Read with no memory taken: an alert may come when there is none.
+    if (!EnvironmentValue("KIVO_ALERT_LOG").Text().empty()) return;
     MessageBoxW(nullptr, text != nullptr ? AsWide(text) : L"",
                 caption != nullptr ? AsWide(caption) : nullptr, flags);
   }
