@@ -1,15 +1,14 @@
 // OutputStream: an environment-named log file, else stderr.
 #include "Platform/OutputStream.h"
 
+#include <cstdio>
+
 namespace kivo::platform {
 
 void WriteToLogOrStderr(const char* logVariable, std::string_view bytes) {
-  if (FILE* log = OpenLogNamedBy(logVariable)) {
-    std::fwrite(bytes.data(), 1, bytes.size(), log);
-    std::fclose(log);
-    return;
+  if (!AppendToLogNamedBy(logVariable, bytes)) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
   }
-  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 }
 
 }  // namespace kivo::platform

@@ -1,9 +1,15 @@
 // The alert stream behind message boxes: one UTF-8 line each, appended to $KIVO_ALERT_LOG.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "BackgroundProgram.h"
 #include "Platform/MessageBox.h"
 #include "TestEnvironment.h"
 
@@ -29,6 +35,41 @@ TEST(AlertStream, EachAlertIsOneUtf8LineAppendedToTheLog) {
             "FATAL ERROR: FATAL: failed to create gHOST File Mapping\n"
             "Missing class: caf\xC3\xA9 \xE2\x98\xBA\n"
             "no caption either\n");
+}
+
+// Each alert opens the log, appends and closes it: alerts from processes
+// writing at once must each land whole at the end, none over another.
+TEST(AlertStream, AlertsFromProcessesWritingAtOnceAreEachAppendedWhole) {
+  test::TempDirectory folder;
+  const std::filesystem::path log = folder / "alerts.log";
+  const std::filesystem::path go = folder / "go";
+  constexpr int kWriters = 4;
+  constexpr int kAlerts = 300;
+  std::vector<std::unique_ptr<test::BackgroundProgram>> writers;
+  {
+    test::ScopedEnvironment variable("KIVO_ALERT_LOG", log.string());
+    for (int w = 0; w < kWriters; ++w) {
+      const std::string name(1, static_cast<char>('a' + w));
+      writers.push_back(std::make_unique<test::BackgroundProgram>(
+          KIVO_TEST_ALERT_WRITER,
+          std::vector<std::string>{name, std::to_string(kAlerts), go.string()},
+          folder / (name + ".out"), folder / (name + ".err")));
+      ASSERT_TRUE(writers.back()->started());
+    }
+  }
+  // All start writing at once.
+  std::ofstream{go};
+  for (auto& writer : writers) ASSERT_EQ(writer->WaitForExit(std::chrono::seconds(60)), 0);
+  std::ifstream written(log, std::ios::binary);
+  int next[kWriters] = {};
+  for (std::string line; std::getline(written, line);) {
+    const int writer = line.empty() ? -1 : line[0] - 'a';
+    ASSERT_TRUE(writer >= 0 && writer < kWriters) << line;
+    // Each writer's alerts in its order, whole.
+    ASSERT_EQ(line, std::string(1, line[0]) + " alert " + std::to_string(next[writer]));
+    ++next[writer];
+  }
+  for (int count : next) EXPECT_EQ(count, kAlerts);
 }
 
 }  // namespace
