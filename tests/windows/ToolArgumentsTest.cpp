@@ -58,11 +58,15 @@ TEST_F(ToolArguments, AnExportNamedOutsideTheCodePageIsWrittenThere) {
 }
 
 // The demo keeps its registry in a folder of its own under TMP, and
-// removes it when it is done.
+// removes it when it is done. (Its closing alert goes to a log: a message
+// box would wait.)
 TEST_F(ToolArguments, TheDemoRunsInATemporaryFolderNamedOutsideTheCodePage) {
-  const ProgramRun demo = RunProgram(
-      KIVO_TOOL, {"demo"},
-      {.environment = {{"TMP", Utf8(folder_)}, {"TEMP", Utf8(folder_)}, {"KIVO_REGISTRY", {}}}});
+  const ProgramRun demo =
+      RunProgram(KIVO_TOOL, {"demo"},
+                 {.environment = {{"TMP", Utf8(folder_)},
+                                  {"TEMP", Utf8(folder_)},
+                                  {"KIVO_REGISTRY", {}},
+                                  {"KIVO_ALERT_LOG", Utf8(registry_.folder() / "alerts.log")}}});
   EXPECT_EQ(demo.exitCode, 0) << demo.err;
   EXPECT_NE(demo.out.find("Done."), std::string::npos) << demo.out;
   // Only the demo's own folder: under Wine, the folder that held the run's
