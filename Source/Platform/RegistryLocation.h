@@ -17,4 +17,10 @@ void RegistryFilePath(std::string* path);
 // where the system keeps it.
 bool RegistryIsAFile();
 
+// Removes the registry a location named, which nothing works on any longer:
+// where the system keeps the registry, the key of its own that holds its
+// roots (an empty location, the system's own roots, is left alone). Where
+// the registry is a file, nothing: the file is its owner's to remove.
+void RemoveSeparateRegistry(const std::string& location);
+
 }  // namespace kivo::platform

@@ -3,6 +3,7 @@
 
 #include "Platform/Environment.h"
 #include "Platform/Files.h"
+#include "Platform/RegistryLocation.h"
 #include "RegistryFile.h"
 #include "Tooling/RegFile.h"
 #include "Tooling/TemporaryFolder.h"
@@ -23,8 +24,8 @@ bool RegistrySandbox::Enter(std::string* reason) {
     *reason += " (for the copy of the registry)";
     return false;
   }
-  if (!platform::SetEnvironmentVariable("KIVO_REGISTRY",
-                                        platform::JoinPath(folder_, "registry.db"))) {
+  copy_ = platform::JoinPath(folder_, "registry.db");
+  if (!platform::SetEnvironmentVariable("KIVO_REGISTRY", copy_)) {
     *reason = "cannot point KIVO_REGISTRY at the copy of the registry";
     return false;
   }
@@ -37,8 +38,12 @@ bool RegistrySandbox::Enter(std::string* reason) {
 
 RegistrySandbox::~RegistrySandbox() {
   // Back to the real file by its full name: the same file the library
-  // found before, whether or not $KIVO_REGISTRY named it.
-  if (!original_.empty()) (void)platform::SetEnvironmentVariable("KIVO_REGISTRY", original_);
+  // found before, whether or not $KIVO_REGISTRY named it. Where the system
+  // keeps the registry, an empty name is its own roots, as before.
+  (void)platform::SetEnvironmentVariable("KIVO_REGISTRY", original_);
+  // The copy goes with its folder where it is a file; where the system
+  // keeps it, it is a key of its own.
+  if (!copy_.empty()) platform::RemoveSeparateRegistry(copy_);
   if (!folder_.empty()) platform::RemoveFolderTree(folder_);
 }
 

@@ -23,6 +23,7 @@ class RegistrySandbox {
  private:
   std::string original_;
   std::string folder_;
+  std::string copy_;  // what $KIVO_REGISTRY names while it lives
 };
 
 }  // namespace kivo::tool

@@ -12,6 +12,7 @@
 
 #include "Platform/Environment.h"
 #include "Platform/TextConversion.h"
+#include "Platform/Win32/SeparateRegistry.h"
 #include "Platform/Win32/WideText.h"
 
 namespace kivo::platform {
@@ -21,21 +22,6 @@ namespace {
 // are the same numbers without the sign extension.
 RegistryKey LayerRoot(HKEY systemRoot) {
   return RegistryKey{static_cast<uint32_t>(reinterpret_cast<uintptr_t>(systemRoot))};
-}
-
-// Where a root lies: the system's own, or, with $KIVO_REGISTRY set, a key
-// of its own below HKEY_CURRENT_USER, so that each registry named there
-// (a test's, say) is kept apart as each file is on other systems.
-constexpr wchar_t kSeparateRoots[] = L"Software\\Kivo\\Registries\\";
-
-std::wstring SeparateRootPath(std::string_view location, HKEY root) {
-  // FNV-1a: the location in a key name's length, whatever it holds.
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (char c : location) hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001b3ull;
-  wchar_t digits[17];
-  std::swprintf(digits, std::size(digits), L"%016llx", static_cast<unsigned long long>(hash));
-  return std::wstring(kSeparateRoots) + digits +
-         (root == HKEY_CURRENT_USER ? L"\\HKEY_CURRENT_USER" : L"\\HKEY_LOCAL_MACHINE");
 }
 
 size_t BoundedLength(const char16_t* text, size_t limit) {

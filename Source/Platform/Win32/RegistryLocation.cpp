@@ -1,7 +1,10 @@
 // RegistryLocation: the name that keeps a registry apart, $KIVO_REGISTRY.
 #include "Platform/RegistryLocation.h"
 
+#include <windows.h>
+
 #include "Platform/Environment.h"
+#include "Platform/Win32/SeparateRegistry.h"
 
 namespace kivo::platform {
 
@@ -13,5 +16,10 @@ void RegistryFilePath(std::string* path) {
 }
 
 bool RegistryIsAFile() { return false; }
+
+void RemoveSeparateRegistry(const std::string& location) {
+  if (location.empty()) return;
+  RegDeleteTreeW(HKEY_CURRENT_USER, SeparateRegistryPath(location).c_str());
+}
 
 }  // namespace kivo::platform

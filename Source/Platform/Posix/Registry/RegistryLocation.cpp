@@ -38,6 +38,8 @@ void RegistryFilePath(std::string* path) {
 
 bool RegistryIsAFile() { return true; }
 
+void RemoveSeparateRegistry(const std::string& /*location*/) {}
+
 bool CreateParentFolders(const std::string& file) {
   // Walk each '/' after the first character; an existing folder is fine.
   for (size_t slash = file.find('/', 1); slash != std::string::npos;
