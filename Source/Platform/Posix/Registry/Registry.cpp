@@ -15,6 +15,7 @@
 
 #include "Platform/Posix/Registry/RegistryCursor.h"
 #include "Platform/Posix/Registry/RegistryDatabase.h"
+#include "Platform/Posix/Registry/RegistryFileCopy.h"
 #include "Platform/Posix/Registry/RegistryLocation.h"
 
 namespace kivo::platform {
@@ -338,25 +339,58 @@ class SqliteRegistry final : public Registry {
   RegistryStatus Connect() {
     pid_t process = getpid();
     if (database_ != nullptr && owner_ != process) {
-      database_->Abandon();
+      // A copy is this process's own memory, which closing disturbs nobody.
+      if (!database_->IsCopy()) database_->Abandon();
       Disconnect();
     }
     RegistryFilePath(&wantedPath_);
     if (wantedPath_.empty()) return kRegIoFailed;
     if (database_ != nullptr) {
-      if (wantedPath_ == path_ || database_->InWrite() || database_->InRead()) return kRegSuccess;
-      Disconnect();
+      if (database_->InWrite() || database_->InRead()) return kRegSuccess;
+      if (wantedPath_ != path_) {
+        Disconnect();
+      } else if (!database_->IsCopy() || !copied_.Changed(wantedPath_)) {
+        return kRegSuccess;
+      }
     }
     if (!CreateParentFolders(wantedPath_)) return kRegPathNotFound;
     std::unique_ptr<RegistryDatabase> opened;
-    RegistryStatus status = RegistryDatabase::Open(wantedPath_, &opened);
+    RegistryFileStamp copied;
+    RegistryStatus status = OpenFile(&opened, &copied);
     if (status != kRegSuccess) return status;
+    copied_ = copied;
+    if (database_ != nullptr) {
+      // The same file read afresh: the handles' keys are still its keys.
+      keyCursors_.Forget();
+      valueCursors_.Forget();
+      database_ = std::move(opened);
+      return kRegSuccess;
+    }
     // The copy may run out of memory: the connection is not kept without
     // its path and owner, which would take it for a parent's and leak it.
     path_ = wantedPath_;
     database_ = std::move(opened);
     owner_ = process;
     return kRegSuccess;
+  }
+
+  // A connection to the wanted file. SQLite shares a write-ahead-log file
+  // through the log and its index beside it; where this process cannot
+  // make them and no writer has, it reads a copy of the file instead, taken
+  // as it stood, with the `copied` stamp, and a new one when it changes.
+  RegistryStatus OpenFile(std::unique_ptr<RegistryDatabase>* opened, RegistryFileStamp* copied) {
+    if (CannotLogBeside(wantedPath_)) {
+      Bytes bytes;
+      switch (CopyRegistryFile(wantedPath_, kRegistryBusyTimeoutMs, &bytes, copied)) {
+        case RegistryCopyOutcome::kCopied:
+          return RegistryDatabase::OpenCopy(bytes, opened);
+        case RegistryCopyOutcome::kBusy:
+          return kRegBusy;
+        case RegistryCopyOutcome::kShared:
+          break;
+      }
+    }
+    return RegistryDatabase::Open(wantedPath_, opened);
   }
 
   void Disconnect() {
@@ -565,6 +599,7 @@ class SqliteRegistry final : public Registry {
 
   std::recursive_mutex mutex_;
   std::unique_ptr<RegistryDatabase> database_;
+  RegistryFileStamp copied_;  // what a copy in database_ was read from
   std::string path_;
   std::string wantedPath_;  // what the environment names now; kept for its storage
   pid_t owner_ = 0;

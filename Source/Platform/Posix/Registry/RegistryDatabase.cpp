@@ -1,8 +1,11 @@
 // RegistryDatabase: opening the file, the schema, prepared statements, transactions.
 #include "Platform/Posix/Registry/RegistryDatabase.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
+
+#include "Platform/Posix/Registry/RegistryFileCopy.h"
 
 namespace kivo::platform {
 namespace {
@@ -10,7 +13,6 @@ namespace {
 // "Kivo" in the file header's application id; user_version is the schema.
 constexpr int64_t kApplicationId = 0x4B69766F;
 constexpr int64_t kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 10000;
 
 // Names are kept as given (UTF-16LE) beside a case-folded form (UTF-16BE,
 // so that byte order is character order) through which they are found.
@@ -149,6 +151,13 @@ RegistryStatus StatusFor(int sqliteResult, int systemError) {
   }
 }
 
+// The status of a failed open; `db` is closed.
+RegistryStatus FailedOpen(sqlite3* db, int result) {
+  RegistryStatus status = StatusFor(result, db != nullptr ? sqlite3_system_errno(db) : 0);
+  sqlite3_close(db);
+  return status;
+}
+
 }  // namespace
 
 RegistryStatement& RegistryStatement::Bind(int index, int64_t value) {
@@ -181,18 +190,43 @@ RegistryStatus RegistryDatabase::Open(const std::string& path,
   sqlite3* db = nullptr;
   int result = sqlite3_open_v2(
       file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (result != SQLITE_OK) return FailedOpen(db, result);
+  return Adopt(db, false, out);
+}
+
+// The copy is marked a rollback-journal file, which an in-memory database
+// can be; its pages are the same.
+RegistryStatus RegistryDatabase::OpenCopy(std::span<const uint8_t> bytes,
+                                          std::unique_ptr<RegistryDatabase>* out) {
+  const auto size = static_cast<sqlite3_int64>(bytes.size());
+  auto* data = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+  if (data == nullptr) return kRegOutOfMemory;
+  std::copy(bytes.begin(), bytes.end(), data);
+  data[kLogVersionsOffset] = kRollbackJournalVersion;
+  data[kLogVersionsOffset + 1] = kRollbackJournalVersion;
+  sqlite3* db = nullptr;
+  int result =
+      sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (result != SQLITE_OK) {
-    RegistryStatus status = StatusFor(result, db != nullptr ? sqlite3_system_errno(db) : 0);
-    sqlite3_close(db);
-    return status;
+    sqlite3_free(data);
+    return FailedOpen(db, result);
   }
+  // SQLite frees the bytes with the connection, or now when it fails.
+  result = sqlite3_deserialize(db, "main", data, size, size,
+                               SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+  if (result != SQLITE_OK) return FailedOpen(db, result);
+  return Adopt(db, true, out);
+}
+
+RegistryStatus RegistryDatabase::Adopt(sqlite3* db, bool copy,
+                                       std::unique_ptr<RegistryDatabase>* out) {
   // Nothrow: a throw here would leave the connection open for good.
-  std::unique_ptr<RegistryDatabase> database(new (std::nothrow) RegistryDatabase(db));
+  std::unique_ptr<RegistryDatabase> database(new (std::nothrow) RegistryDatabase(db, copy));
   if (database == nullptr) {
     sqlite3_close(db);
     return kRegOutOfMemory;
   }
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db, kRegistryBusyTimeoutMs);
   RegistryStatus status = database->PrepareSchema();
   if (status != kRegSuccess) return status;
   *out = std::move(database);
@@ -276,8 +310,9 @@ void RegistryDatabase::AddValueOrderIndex() {
 
 // The mode sticks to the file, so one process managing the switch is
 // enough; while another holds the file it may fail, and the rollback
-// journal is as atomic, only less concurrent.
+// journal is as atomic, only less concurrent. A copy is not written.
 RegistryStatus RegistryDatabase::UseWriteAheadLog() {
+  if (copy_) return kRegSuccess;
   (void)Execute("PRAGMA journal_mode = WAL");
   return Execute("PRAGMA synchronous = NORMAL");
 }

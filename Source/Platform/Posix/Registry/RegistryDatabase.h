@@ -19,6 +19,9 @@ namespace kivo::platform {
 inline constexpr int64_t kLocalMachineId = 1;
 inline constexpr int64_t kCurrentUserId = 2;
 
+// How long a connection waits for a lock another one holds.
+inline constexpr int kRegistryBusyTimeoutMs = 10000;
+
 // The statements the registry runs; each is prepared once per connection.
 enum class RegistryQuery : size_t {
   kFindChild,         // (parent, folded) -> id
@@ -78,9 +81,14 @@ class RegistryDatabase {
   // Opens the registry file, creating it and its schema when it is new.
   // A file that is not a registry, or of a newer schema, is refused.
   static RegistryStatus Open(const std::string& path, std::unique_ptr<RegistryDatabase>* out);
+  // Opens a copy of a write-ahead-log registry file read-only, in memory.
+  static RegistryStatus OpenCopy(std::span<const uint8_t> bytes,
+                                 std::unique_ptr<RegistryDatabase>* out);
   ~RegistryDatabase();
   RegistryDatabase(const RegistryDatabase&) = delete;
   RegistryDatabase& operator=(const RegistryDatabase&) = delete;
+
+  [[nodiscard]] bool IsCopy() const { return copy_; }
 
   // A connection inherited through fork belongs to the parent: forget it
   // without closing, since closing would disturb the parent's locks.
@@ -136,7 +144,9 @@ class RegistryDatabase {
   [[nodiscard]] RegistryStatus StatusOf(int sqliteResult);
 
  private:
-  explicit RegistryDatabase(sqlite3* db) : db_(db) {}
+  RegistryDatabase(sqlite3* db, bool copy) : db_(db), copy_(copy) {}
+  // Takes over the connection `db`, closing it on failure.
+  static RegistryStatus Adopt(sqlite3* db, bool copy, std::unique_ptr<RegistryDatabase>* out);
   RegistryStatus Execute(const char* sql);
   // Steps a prepared statement that yields no rows.
   RegistryStatus Run(RegistryQuery query);
@@ -153,6 +163,7 @@ class RegistryDatabase {
   RegistryStatus CheckedIntegerPragma(const char* sql, int64_t* value);
 
   sqlite3* db_;
+  bool copy_;
   std::array<sqlite3_stmt*, static_cast<size_t>(RegistryQuery::kCount)> statements_{};
   int writeDepth_ = 0;
   int readDepth_ = 0;
