@@ -26,6 +26,8 @@ std::string FolderOf(const std::string& file) {
   return slash == 0 ? "/" : file.substr(0, slash);
 }
 
+std::string LogOf(const std::string& file) { return file + "-wal"; }
+
 bool Missing(const std::string& path) {
   struct stat status {};
   return lstat(path.c_str(), &status) != 0 && errno == ENOENT;
@@ -110,7 +112,7 @@ void RegistryFileStamp::Take(const struct stat& status) {
 
 bool RegistryFileStamp::Changed(const std::string& file) const {
   struct stat now {};
-  if (!settled_ || stat(file.c_str(), &now) != 0 || !Missing(file + "-wal")) return true;
+  if (!settled_ || stat(file.c_str(), &now) != 0 || !Missing(LogOf(file))) return true;
   return now.st_dev != status_.st_dev || now.st_ino != status_.st_ino ||
          now.st_size != status_.st_size || !SameTime(now.st_mtim, status_.st_mtim) ||
          !SameTime(now.st_ctim, status_.st_ctim);
@@ -131,7 +133,7 @@ RegistryCopyOutcome CopyRegistryFile(const std::string& file, int timeoutMs,
       return RegistryCopyOutcome::kShared;
   }
   // A writer that has the file open keeps its log beside it.
-  const std::string log = file + "-wal";
+  const std::string log = LogOf(file);
   struct stat status {};
   if (!Missing(log) || fstat(descriptor.get(), &status) != 0 ||
       !ReadWhole(descriptor.get(), static_cast<size_t>(status.st_size), bytes) || !Missing(log)) {

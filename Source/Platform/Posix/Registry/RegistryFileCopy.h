@@ -50,8 +50,8 @@ enum class RegistryCopyOutcome {
 // the file outside its log nor, closing, fold the log into the file and
 // remove it: one that came while the file was read leaves its log behind,
 // and the copy, which its checkpoints may have torn, is not used. Closing
-// its descriptor drops every lock of this process's own on the file, so it
-// is called while this process has no connection to it.
+// a descriptor of the file drops every POSIX lock this process holds on
+// it, so this is called only while the process has no connection to it.
 [[nodiscard]] RegistryCopyOutcome CopyRegistryFile(const std::string& file, int timeoutMs,
                                                    std::vector<uint8_t>* bytes,
                                                    RegistryFileStamp* stamp);
