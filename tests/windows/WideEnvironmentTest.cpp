@@ -2,11 +2,16 @@
 // registry outside the ANSI code page reads and writes whole, in UTF-8.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "Platform/Environment.h"
 #include "Platform/MessageBox.h"
@@ -70,6 +75,43 @@ TEST(WideEnvironment, AValueReadStaysWhenTheVariableChanges) {
   ASSERT_TRUE(platform::SetEnvironmentVariable("KIVO_TEST_WIDE", "second"));
   EXPECT_STREQ(platform::FindEnvironmentVariable("KIVO_TEST_WIDE"), "second");
   EXPECT_EQ(std::string(first), Narrow(u8"first 日本"));
+}
+
+// Readers on threads of their own while another thread changes the value:
+// each reads one whole value that was set, and what it read stays so.
+TEST(WideEnvironment, ReadersOnOtherThreadsSeeWholeValuesWhileItChanges) {
+  const WideVariable variable(L"KIVO_TEST_WIDE", L"");
+  auto valueOf = [](int i) { return Narrow(u8"value 日本 ") + std::to_string(i); };
+  ASSERT_TRUE(platform::SetEnvironmentVariable("KIVO_TEST_WIDE", valueOf(0)));
+  constexpr int kValues = 200;
+  std::atomic<bool> done{false};
+  // Each read: where it points, and what it held then.
+  using Read = std::pair<const char*, std::string>;
+  std::vector<std::vector<Read>> seen(4);
+  std::vector<std::thread> readers;
+  for (auto& mine : seen) {
+    readers.emplace_back([&done, &mine] {
+      while (!done) {
+        if (const char* value = platform::FindEnvironmentVariable("KIVO_TEST_WIDE")) {
+          mine.emplace_back(value, value);
+        }
+      }
+    });
+  }
+  for (int i = 1; i < kValues; ++i) {
+    ASSERT_TRUE(platform::SetEnvironmentVariable("KIVO_TEST_WIDE", valueOf(i)));
+  }
+  done = true;
+  for (std::thread& reader : readers) reader.join();
+  std::set<std::string> values;
+  for (int i = 0; i < kValues; ++i) values.insert(valueOf(i));
+  for (const auto& mine : seen) {
+    EXPECT_FALSE(mine.empty());
+    for (const auto& [pointer, text] : mine) {
+      ASSERT_EQ(values.count(text), 1u) << text;
+      ASSERT_EQ(std::string(pointer), text);
+    }
+  }
 }
 
 TEST(WideEnvironment, AnAlertLogNamedOutsideTheCodePageGetsTheAlert) {
