@@ -26,14 +26,14 @@ void WriteAtTheEnd(HANDLE file, std::string_view bytes) {
   OVERLAPPED lock = WritersLock();
   // Without locks (some network shares) the bytes still go, unguarded.
   const bool locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lock) != 0;
-  if (SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_END)) {
-    while (!bytes.empty()) {
-      const DWORD chunk =
-          bytes.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(bytes.size());
-      DWORD written = 0;
-      if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) break;
-      bytes.remove_prefix(written);
-    }
+  // A pipe or another device has no end to seek to: it takes the bytes as
+  // they come.
+  SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_END);
+  while (!bytes.empty()) {
+    const DWORD chunk = bytes.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) break;
+    bytes.remove_prefix(written);
   }
   if (locked) UnlockFileEx(file, 0, 1, 0, &lock);
 }
