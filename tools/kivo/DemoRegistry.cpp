@@ -6,6 +6,7 @@
 
 #include "Platform/Environment.h"
 #include "Platform/Files.h"
+#include "Platform/RegistryLocation.h"
 #include "Registrations.h"
 #include "Tooling/TemporaryFolder.h"
 #include "registry/RegistryLayout.h"
@@ -47,7 +48,12 @@ DemoRegistry::~DemoRegistry() {
                         : DeleteValue(platform::HKEY_CURRENT_USER, kZentrovaKey, kDebugIpValue);
     if (!restored) std::fprintf(stderr, "kivo demo: cannot put DebugIP back as it was\n");
   }
-  if (!temporaryFolder_.empty()) platform::RemoveFolderTree(temporaryFolder_);
+  if (!temporaryFolder_.empty()) {
+    // Where the system keeps the registry, the demo's own is a key, not
+    // the file in the folder.
+    platform::RemoveSeparateRegistry(file_);
+    platform::RemoveFolderTree(temporaryFolder_);
+  }
 }
 
 void DemoRegistry::Configure(const DemoOptions& options) {

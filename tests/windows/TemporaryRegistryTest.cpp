@@ -1,11 +1,12 @@
-// A scan's dry run works on a copy of the registry: where the system keeps
-// registries, the copy is a key of its own, which must go when the run ends
-// as the copy's file goes with its folder on other systems.
+// A registry the tool makes for one run (a dry run's copy, the demo's own):
+// where the system keeps registries it is a key of its own, which must go
+// when the run ends, as its file goes with its folder on other systems.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ int RegistriesScanning(const std::filesystem::path& folder) {
   return found;
 }
 
-TEST(DryRun, LeavesNoCopyOfTheRegistryBehind) {
+TEST(TemporaryRegistry, ADryRunLeavesNoCopyOfTheRegistryBehind) {
   TempRegistry registry;
   const std::filesystem::path modules = registry.folder() / "modules";
   ASSERT_TRUE(std::filesystem::create_directory(modules));
@@ -61,6 +62,22 @@ TEST(DryRun, LeavesNoCopyOfTheRegistryBehind) {
   EXPECT_EQ(dryRun.exitCode, 0) << dryRun.err;
   EXPECT_NE(dryRun.out.find("Adder module"), std::string::npos) << dryRun.out;
   EXPECT_EQ(RegistriesScanning(modules), 1);
+}
+
+TEST(TemporaryRegistry, TheDemosOwnRegistryGoesWhenItEnds) {
+  TempDirectory folder;
+  const std::filesystem::path modules = folder / "modules";
+  ASSERT_TRUE(std::filesystem::create_directory(modules));
+  std::filesystem::copy_file(std::filesystem::path(KIVO_EXAMPLE_MODULE_DIR) / "AdderModule.dll",
+                             modules / "AdderModule.dll");
+  // No registry named: the demo makes its own.
+  const ProgramRun demo =
+      RunProgram(KIVO_TOOL, {"demo", "--modules", Utf8(modules)},
+                 {.environment = {{"KIVO_REGISTRY", std::nullopt},
+                                  {"KIVO_ALERT_LOG", Utf8(folder / "alerts.log")}}});
+  EXPECT_EQ(demo.exitCode, 0) << demo.err;
+  EXPECT_NE(demo.out.find("Adder module"), std::string::npos) << demo.out;
+  EXPECT_EQ(RegistriesScanning(modules), 0);
 }
 
 }  // namespace
