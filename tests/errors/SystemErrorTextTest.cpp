@@ -30,7 +30,8 @@ TEST(SystemErrorText, KnownNumbersReadAsWordsOnOneLine) {
   const std::vector<NamedError> errors = {{"file not found", kFileNotFound},
                                           {"folder not found", kFolderNotFound},
                                           {"access denied", kAccessDenied},
-                                          {"disk full", kDiskFull}};
+                                          {"disk full", kDiskFull},
+                                          {"not a program", kNotAProgram}};
   std::set<std::string> distinct;
   for (const NamedError& error : errors) {
     const std::string text = SystemErrorText(error.code);
@@ -40,6 +41,8 @@ TEST(SystemErrorText, KnownNumbersReadAsWordsOnOneLine) {
     EXPECT_NE(text.front(), ' ');
     EXPECT_NE(text.back(), ' ');
     EXPECT_NE(text.back(), '.');
+    // No slot left for a name: the message names it before the colon.
+    EXPECT_EQ(text.find('%'), std::string::npos);
     // Words, not the number again.
     EXPECT_EQ(text.find(std::to_string(error.code)), std::string::npos);
     distinct.insert(text);
