@@ -79,8 +79,8 @@ int Export(std::span<char*> args) {
   if (!ExportRegFile(Utf8ToUtf16(key), &text, &error)) {
     // A registry failure's message names the registry file itself.
     return ReportFailure(kCommand, "cannot export " + (key.empty() ? "the registry" : key) +
-                                       (error.inRegistry ? "" : " from " + RegistryFile()) + ": " +
-                                       error.message);
+                                       (error.inRegistry ? "" : " from " + RegistryInMessages()) +
+                                       ": " + error.message);
   }
   if (!arguments.Has("--utf8")) text = AsUtf16LittleEndian(text);
   if (!output || *output == "-") {
@@ -168,7 +168,7 @@ int Query(std::span<char*> args) {
   const RegistryStatus status = registry.OpenKey(root, subkey.c_str(), 0, &key);
   if (status != kRegSuccess) {
     return ReportFailure(kCommand, status == kRegNotFound
-                                       ? "no key " + keyName + " in " + RegistryFile()
+                                       ? "no key " + keyName + " in " + RegistryInMessages()
                                        : RegistryFailure(status));
   }
   const int exitCode =

@@ -14,6 +14,12 @@ std::string RegistryFile() {
   return path;
 }
 
+std::string RegistryInMessages() {
+  const std::string file = RegistryFile();
+  return file.empty() && !platform::RegistryIsAFile() ? "the system registry"
+                                                      : "the registry " + file;
+}
+
 bool RegistryExists() {
   return !platform::RegistryIsAFile() ||
          platform::KindOfPath(RegistryFile()) == platform::PathKind::kRegularFile;

@@ -9,6 +9,11 @@ namespace kivo::tool {
 // The file the library opens: $KIVO_REGISTRY, else the per-user default.
 [[nodiscard]] std::string RegistryFile();
 
+// The registry as messages name it: "the registry " and its file (or, where
+// the system keeps the registry, the name of the one kept apart), or "the
+// system registry" for the system's own roots, which have no name.
+[[nodiscard]] std::string RegistryInMessages();
+
 // Whether there is a registry to read without making one: its file is
 // there, or the system keeps the registry.
 [[nodiscard]] bool RegistryExists();

@@ -16,7 +16,7 @@ bool RegistrySandbox::Enter(std::string* reason) {
   platform::RegFileError error;
   // A registry file not made yet holds nothing to copy.
   if (RegistryExists() && !platform::ExportRegFile(u"", &text, &error)) {
-    *reason = "cannot read the registry " + original_ + ": " + error.message;
+    *reason = "cannot read " + RegistryInMessages() + ": " + error.message;
     return false;
   }
   folder_ = platform::CreateTemporaryFolder("kivo-dry-run-", reason);

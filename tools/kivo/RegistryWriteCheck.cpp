@@ -46,7 +46,7 @@ bool RegistryTakesWrites(std::string* reason) {
     return written != platform::kRegSuccess ? written : kAbandoned;
   });
   if (status == kAbandoned) return true;
-  *reason = "the registry " + RegistryFile() + " refuses changes: " + StatusWords(status) +
+  *reason = RegistryInMessages() + " refuses changes: " + StatusWords(status) +
             " (registry error " + std::to_string(status) + ")";
   return false;
 }

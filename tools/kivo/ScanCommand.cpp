@@ -98,7 +98,7 @@ int Rescan(const std::optional<std::string>& root, bool verbose, bool dryRun, Sc
   // In a dry run this is the copy, as the real registry is now.
   const RegistrationSnapshot before = dryRun ? ReadRegistrations() : RegistrationSnapshot{};
   if (root && !WriteRootDirectory(*root)) {
-    return ReportFailure(kCommand, "cannot write ROOTDIR into the registry " + RegistryFile());
+    return ReportFailure(kCommand, "cannot write ROOTDIR into " + RegistryInMessages());
   }
   const HRESULT result = RescanModules();
   if (FAILED(result)) return ReportFailure(kCommand, "RescanModules -> " + ResultText(result));
