@@ -1,5 +1,6 @@
 // The tool's messages name the registry they are about: with $KIVO_REGISTRY
-// unset that is the system's own, which has no file to name.
+// unset that is the system's own, which has no file to name, and its help
+// names none.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,6 +44,14 @@ TEST(RegistryInMessages, AMissingKeyNamesTheRegistryItWasLookedIn) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
   }
+}
+
+// The general help tells where the registry is: no file here.
+TEST(RegistryInMessages, TheHelpTellsTheRegistryIsTheSystems) {
+  const ProgramRun help = RunProgram(KIVO_TOOL, {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("The registry is the system's"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("registry.db"), std::string::npos) << help.out;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "Command.h"
 #include "Messages.h"
+#include "Platform/RegistryLocation.h"
 #include "Tooling/CommandArguments.h"
 #include "Tooling/StandardOutput.h"
 #include "Tooling/StandardStreams.h"
@@ -54,9 +55,13 @@ void PrintUsage(FILE* stream) {
                "  --version      show the tool's and the library's versions\n"
                "\n"
                "Every option takes its value as `--name VALUE` or `--name=VALUE`; `--` ends\n"
-               "the options. Exit status: 0 on success, 1 on failure, 2 on a usage error.\n"
-               "The registry file is $KIVO_REGISTRY, else $XDG_DATA_HOME/kivo/registry.db,\n"
-               "else ~/.local/share/kivo/registry.db.\n");
+               "the options. Exit status: 0 on success, 1 on failure, 2 on a usage error.\n");
+  std::fputs(kivo::platform::RegistryIsAFile()
+                 ? "The registry file is $KIVO_REGISTRY, else $XDG_DATA_HOME/kivo/registry.db,\n"
+                   "else ~/.local/share/kivo/registry.db.\n"
+                 : "The registry is the system's; $KIVO_REGISTRY, when set, names one kept apart\n"
+                   "below HKEY_CURRENT_USER\\Software\\Kivo\\Registries.\n",
+             stream);
 }
 
 void PrintHelp(const Command& command) { kivo::platform::WriteStandardOutput(command.help); }
