@@ -34,6 +34,10 @@ TEST(LogPipe, APipeNamedAsTheAlertLogGetsTheAlert) {
     const ScopedEnvironment variable("KIVO_ALERT_LOG", name);
     platform::WriteAlertLine(u"through the pipe", u"caption");
   }
+  // Should the alert never have come through the pipe, a writer of the
+  // test's own ends the reader's wait, so the test fails rather than hangs.
+  HANDLE late = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (late != INVALID_HANDLE_VALUE) CloseHandle(late);
   reader.join();
   CloseHandle(pipe);
   EXPECT_EQ(received, "caption: through the pipe\n");
