@@ -22,4 +22,3 @@ add_test(NAME wine_session_stop
                  "${PROJECT_SOURCE_DIR}/cmake/windows/wine-run" "${CMAKE_BINARY_DIR}/wine")
 set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine_session)
 set(kivo_test_fixtures FIXTURES_REQUIRED wine_session)
-include(windows/PendingTests)

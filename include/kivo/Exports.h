@@ -1,4 +1,4 @@
-// The functions libKivo.so exports, for C and C++.
+// The functions libKivo.so (Kivo.dll on Windows) exports, for C and C++.
 #pragma once
 
 #include <stdint.h>
