@@ -7,19 +7,19 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ChildProgram.h"
+#include "FileText.h"
 #include "TestEnvironment.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kivo::test::ProgramRun;
+using kivo::test::ReadWholeFile;
 using kivo::test::RunProgram;
 using kivo::test::ScopedEnvironment;
 using kivo::test::TempDirectory;
@@ -28,13 +28,6 @@ ProgramRun RunDemo(const std::vector<std::string>& args, const fs::path& folder 
   std::vector<std::string> command = {"demo"};
   command.insert(command.end(), args.begin(), args.end());
   return RunProgram(KIVO_TOOL, command, {.folder = folder});
-}
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream stream(file);
-  std::stringstream text;
-  text << stream.rdbuf();
-  return text.str();
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -106,12 +99,12 @@ TEST_F(Demo, WalksThroughEveryPartOfTheLibrary) {
     // Creation fails for good (the result is the host's, after its one
     // rescan) and the alert names the class, once.
     EXPECT_TRUE(Contains(out, "  CreateInstance -> 0x8")) << out;
-    const std::string alerts = ReadFile(temp_ / "alerts.log");
+    const std::string alerts = ReadWholeFile(temp_ / "alerts.log");
     const size_t first = alerts.find("Missing class: Farewell greeter\n");
     EXPECT_NE(first, std::string::npos) << alerts;
     EXPECT_EQ(alerts.find("Missing class:", first + 1), std::string::npos) << alerts;
   }
-  EXPECT_TRUE(Contains(ReadFile(temp_ / "debug.log"), "kivo demo: hello from the demo\n"));
+  EXPECT_TRUE(Contains(ReadWholeFile(temp_ / "debug.log"), "kivo demo: hello from the demo\n"));
   EXPECT_TRUE(Contains(out, "FreeUnusedModules() -> 0 modules still loaded")) << out;
 }
 

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "BackgroundProgram.h"
+#include "FileText.h"
 #include "LoopbackClient.h"
 #include "Platform/Process.h"
 #include "Platform/Registry.h"
@@ -23,15 +23,9 @@
 namespace {
 
 using Peer = kivo::test::LoopbackClient;
+using kivo::test::ReadWholeFile;
 
 using namespace std::chrono_literals;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -97,8 +91,8 @@ class Listener {
 #ifndef _WIN32
   void Signal(int number) { program_.Signal(number); }
 #endif
-  [[nodiscard]] std::string Output() const { return ReadFile(out_); }
-  [[nodiscard]] std::string Errors() const { return ReadFile(err_); }
+  [[nodiscard]] std::string Output() const { return ReadWholeFile(out_); }
+  [[nodiscard]] std::string Errors() const { return ReadWholeFile(err_); }
 
  private:
   static std::vector<std::string> WithCommand(std::vector<std::string> args) {

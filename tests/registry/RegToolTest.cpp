@@ -3,22 +3,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ChildProgram.h"
+#include "FileText.h"
 #include "TestEnvironment.h"
 
 namespace kivo::test {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 class RegTool : public ::testing::Test {
  protected:
@@ -65,11 +58,11 @@ TEST_F(RegTool, ImportThenExportGivesTheFileBack) {
   EXPECT_EQ(exported.out, kFile);
   std::string file = (work / "out.reg").string();
   ASSERT_EQ(Kivo({"reg", "export", "--utf8", "HKEY_LOCAL_MACHINE\\Software", file}).exitCode, 0);
-  EXPECT_EQ(ReadFile(file), kFile);
+  EXPECT_EQ(ReadWholeFile(file), kFile);
   EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
   // UTF-16 through standard output arrives as it does in a file.
   ASSERT_EQ(Kivo({"reg", "export", "HKEY_LOCAL_MACHINE\\Software", file}).exitCode, 0);
-  EXPECT_EQ(Kivo({"reg", "export", "HKEY_LOCAL_MACHINE\\Software"}).out, ReadFile(file));
+  EXPECT_EQ(Kivo({"reg", "export", "HKEY_LOCAL_MACHINE\\Software"}).out, ReadWholeFile(file));
 }
 
 TEST_F(RegTool, QueryPrintsValuesAndSubkeys) {

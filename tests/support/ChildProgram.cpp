@@ -1,24 +1,13 @@
 // ChildProgram: the environment the child gets, and what it wrote.
 #include "ChildProgram.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "ChildProgramStart.h"
+#include "FileText.h"
 #include "TestEnvironment.h"
 
 namespace kivo::test {
-namespace {
-
-std::string ReadStream(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-}  // namespace
 
 ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                       const ProgramOptions& options) {
@@ -32,8 +21,8 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
   ProgramRun run;
   const Child child = StartToFiles(program, args, options.folder, out, streams / "err");
   run.exitCode = child == -1 ? -1 : WaitForChild(child, -1);
-  if (options.stdoutTo.empty()) run.out = ReadStream(out);
-  run.err = ReadStream(streams / "err");
+  if (options.stdoutTo.empty()) run.out = ReadWholeFile(out);
+  run.err = ReadWholeFile(streams / "err");
   return run;
 }
 

@@ -2,24 +2,16 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ChildProgram.h"
+#include "FileText.h"
 #include "TestEnvironment.h"
 
 namespace kivo::test {
 
 using ToolRun = ProgramRun;
-
-inline std::string ReadWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 // `text` quoted for the shell.
 inline std::string Quote(const std::string& text) {
