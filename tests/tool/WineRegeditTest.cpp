@@ -36,11 +36,16 @@ std::string FindWine() {
   return {};
 }
 
-// Wine quiet and headless, in a prefix of the build's own.
-std::string WineEnvironment() {
+// Wine quiet and headless, in a prefix of the build's own, and with its
+// heap where the address space it needs is not: without address
+// randomisation where the system allows it, as cmake/windows/wine-run
+// explains.
+std::string WineCommand(const std::string& wine) {
   return "env -u DISPLAY WINEPREFIX=" + Quote(KIVO_WINE_PREFIX) +
          " WINEDEBUG=-all WINEDLLOVERRIDES='winemenubuilder.exe=d;winedbg.exe=d;mscoree=d;"
-         "mshtml=d'";
+         "mshtml=d'"
+         " $(setarch \"$(uname -m)\" -R true 2>/dev/null && echo setarch \"$(uname -m)\" -R) " +
+         Quote(wine);
 }
 
 // Why regedit cannot run here, or empty once the prefix is booted.
@@ -48,13 +53,12 @@ std::string RegeditUnavailable() {
   const std::string wine = FindWine();
   if (wine.empty()) return "Wine is not installed";
   if (fs::exists(fs::path(KIVO_WINE_PREFIX) / "system.reg")) return {};
-  const std::string boot =
-      WineEnvironment() + " " + Quote(wine) + " wineboot --init >/dev/null 2>&1";
+  const std::string boot = WineCommand(wine) + " wineboot --init >/dev/null 2>&1";
   return std::system(boot.c_str()) == 0 ? std::string() : "wineboot failed";
 }
 
 int Regedit(const std::vector<std::string>& args) {
-  std::string command = WineEnvironment() + " " + Quote(FindWine()) + " regedit";
+  std::string command = WineCommand(FindWine()) + " regedit";
   for (const std::string& arg : args) command += " " + Quote(arg);
   return std::system((command + " >/dev/null 2>&1").c_str());
 }
