@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ForwardingLoader.h"
@@ -121,9 +122,32 @@ TEST_F(DebugSinkConnection, AFailedSendKeepsTheSinkMarkedConnected) {
   EXPECT_EQ(sink_.connected, 1);
 }
 
+// The real loader, counting the calls of the socket library's send.
+class SendCounter final : public test::ForwardingLoader {
+ public:
+  SendCounter() { sends = 0; }
+  void* Lookup(void* handle, const char16_t* name) override {
+    void* function = real_.Lookup(handle, name);
+    if (function == nullptr || std::u16string_view(name) != u"send") return function;
+    realSend = reinterpret_cast<platform::winsock::SendFunction>(function);
+    return reinterpret_cast<void*>(&Send);
+  }
+
+  static inline int sends = 0;
+
+ private:
+  static int Send(platform::winsock::Socket socket, const char* buffer, int length, int flags) {
+    ++sends;
+    return realSend(socket, buffer, length, flags);
+  }
+  static inline platform::winsock::SendFunction realSend = nullptr;
+};
+
 // Its sends block once the connection's buffers are full; the sink gives
-// up after its time limit, and later traces cost nothing.
+// up after its time limit, and later traces send nothing.
 TEST_F(DebugSinkConnection, APeerThatNeverReadsEndsTheConnectionAfterTheTimeLimit) {
+  SendCounter loader;
+  platform::ScopedSeam<platform::DynamicLibrary> seam(loader);
   ConnectDebugSink(&sink_, port_, "127.0.0.1");
   ASSERT_EQ(sink_.connected, 1);
   AcceptConnection();
@@ -134,9 +158,10 @@ TEST_F(DebugSinkConnection, APeerThatNeverReadsEndsTheConnectionAfterTheTimeLimi
   }
   EXPECT_EQ(sink_.connected, 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
-  const auto later = std::chrono::steady_clock::now();
+  const int sent = SendCounter::sends;
+  ASSERT_GT(sent, 0);
   SendTraceMessage(&sink_, big.c_str());
-  EXPECT_LT(std::chrono::steady_clock::now() - later, 100ms);
+  EXPECT_EQ(SendCounter::sends, sent);
 }
 
 TEST(DebugSinkWithoutListener, StaysDisconnected) {
