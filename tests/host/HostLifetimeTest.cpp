@@ -28,6 +28,10 @@ namespace {
 
 class HostLifetime : public ::testing::Test {
  protected:
+  // The tests look for this process's block: one that a killed process of
+  // the same id left is not this process's.
+  void SetUp() override { RemoveLeftBehindHostBlock(); }
+
   TempRegistry registry;
 };
 

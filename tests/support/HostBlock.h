@@ -33,6 +33,11 @@ class HostBlockView {
   const void* view_ = nullptr;
 };
 
+// Removes the block under this process's name that an earlier process of
+// the same id left behind, killed before it could remove it; for a process
+// holding no host. Windows mappings end with their processes: none is left.
+void RemoveLeftBehindHostBlock();
+
 // The address in the block of `process`; false when it has none.
 inline bool ReadPublishedHost(void** address, uint32_t process = ThisProcessId()) {
   const HostBlockView block(process);

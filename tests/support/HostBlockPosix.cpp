@@ -17,6 +17,8 @@ std::string HostBlockName(uint32_t process) {
   return name;
 }
 
+void RemoveLeftBehindHostBlock() { shm_unlink(HostBlockName(ThisProcessId()).c_str()); }
+
 HostBlockView::HostBlockView(uint32_t process) {
   const int handle = shm_open(HostBlockName(process).c_str(), O_RDONLY, 0);
   if (handle < 0) return;

@@ -16,6 +16,8 @@ std::string HostBlockName(uint32_t process) {
   return name;
 }
 
+void RemoveLeftBehindHostBlock() {}
+
 HostBlockView::HostBlockView(uint32_t process) {
   const std::string name = HostBlockName(process);
   HANDLE mapping =
