@@ -1,5 +1,7 @@
-// DateRecords: a short per-thread stack of released date blocks.
+// DateRecords: one released date block kept for the next date, in a slot any thread may use.
 #include "date/DateRecords.h"
+
+#include <atomic>
 
 #include "Platform/Heap.h"
 #include "date/Date.h"
@@ -8,39 +10,30 @@ namespace kivo {
 namespace {
 
 // Nothing observable depends on a date's address, so a block is reused as
-// it is. Per thread, so that taking and keeping need neither a lock nor an
-// atomic; the blocks go back to the heap service when the thread ends.
-class KeptRecords {
- public:
-  static constexpr int kMaxKept = 8;
-
-  KeptRecords() = default;
-  ~KeptRecords() {
-    while (count_ > 0) platform::HeapFree(records_[--count_]);
-  }
-  KeptRecords(const KeptRecords&) = delete;
-  KeptRecords& operator=(const KeptRecords&) = delete;
-
-  void* Take() { return count_ > 0 ? records_[--count_] : platform::HeapAllocate(sizeof(CDate)); }
-  void Keep(void* record) {
-    if (count_ < kMaxKept) {
-      records_[count_++] = record;
-    } else {
-      platform::HeapFree(record);
-    }
-  }
-
- private:
-  void* records_[kMaxKept] = {};
-  int count_ = 0;
-};
-
-thread_local KeptRecords tKeptRecords;
+// it is. One slot, taken and filled by single atomic operations, needs no
+// lock; and unlike a per-thread store it needs nothing torn down when a
+// thread ends, which a DLL's thread-local destructors cannot do safely
+// under every runtime (mingw-w64's crash or hang at exit). The block stays
+// reachable until a date takes it.
+std::atomic<void*> gKeptRecord{nullptr};
 
 }  // namespace
 
-void* TakeDateRecord() { return tKeptRecords.Take(); }
+void* TakeDateRecord() {
+  // A plain load first: an empty slot costs no locked operation.
+  if (gKeptRecord.load(std::memory_order_relaxed) != nullptr) {
+    if (void* record = gKeptRecord.exchange(nullptr, std::memory_order_acquire)) return record;
+  }
+  return platform::HeapAllocate(sizeof(CDate));
+}
 
-void KeepDateRecord(void* record) { tKeptRecords.Keep(record); }
+void KeepDateRecord(void* record) {
+  void* empty = nullptr;
+  if (gKeptRecord.load(std::memory_order_relaxed) != nullptr ||
+      !gKeptRecord.compare_exchange_strong(empty, record, std::memory_order_release,
+                                           std::memory_order_relaxed)) {
+    platform::HeapFree(record);
+  }
+}
 
 }  // namespace kivo
