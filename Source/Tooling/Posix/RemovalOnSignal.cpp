@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <iterator>
 
+#include "Platform/Files.h"
+
 namespace kivo::platform {
 namespace {
 
@@ -45,8 +47,7 @@ extern "C" void RemoveAndEnd(int signal) {
 RemovalOnSignal::RemovalOnSignal(const std::string& folder, const std::vector<std::string>& names)
     : folder_(folder) {
   files_.reserve(names.size());
-  for (const std::string& name : names)
-    files_.push_back(std::string(folder).append("/").append(name));
+  for (const std::string& name : names) files_.push_back(JoinPath(folder, name));
   removal = {&files_, &folder_};
   armed = true;
   struct sigaction handler {};

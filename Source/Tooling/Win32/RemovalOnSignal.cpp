@@ -6,6 +6,8 @@
 #include <atomic>
 #include <filesystem>
 
+#include "Platform/Files.h"
+
 namespace kivo::platform {
 namespace {
 
@@ -34,15 +36,12 @@ BOOL WINAPI RemoveAndEnd(DWORD event) {
 RemovalOnSignal::RemovalOnSignal(const std::string& folder, const std::vector<std::string>& names)
     : folder_(folder) {
   // The names are UTF-8, which a narrow path would take as the code page's.
-  const std::filesystem::path base = std::filesystem::u8path(folder);
   removal.files.clear();
   for (const std::string& name : names) {
-    const std::filesystem::path file = base / std::filesystem::u8path(name);
-    const std::u8string text = file.u8string();
-    files_.emplace_back(text.begin(), text.end());
-    removal.files.push_back(file.wstring());
+    files_.push_back(JoinPath(folder, name));
+    removal.files.push_back(std::filesystem::u8path(files_.back()).wstring());
   }
-  removal.folder = base.wstring();
+  removal.folder = std::filesystem::u8path(folder).wstring();
   armed = true;
   SetConsoleCtrlHandler(RemoveAndEnd, TRUE);
 }
